@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build, then the same tests built
+# with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/bootstrap.sh
+jobs=$(nproc)
+
+echo "== build (RelWithDebInfo)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+echo "== tests"
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
+
+echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTROVA_SANITIZE=ON \
+  -DZENTROVA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan
+echo "== tests under the sanitizers"
+# Mesa's own allocations are not ours to fix: the suppression file names only
+# the driver's libraries, never project code.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 1800 -LE 'peer|bench')

@@ -1,0 +1,52 @@
+#include "platform/headless_gl.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+bool createHeadlessGl(HeadlessGl& gl, int width, int height, std::string& error) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start the offscreen video driver: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+  gl.window = SDL_CreateWindow("zentrova-headless", 0, 0, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!gl.window) {
+    error = std::string("cannot create an offscreen GL surface: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  gl.context = SDL_GL_CreateContext(gl.window);
+  if (!gl.context) {
+    error = std::string("cannot create a GL context: ") + SDL_GetError();
+    SDL_DestroyWindow(gl.window);
+    gl.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_GL_MakeCurrent(gl.window, static_cast<SDL_GLContext>(gl.context));
+  gl.width = width;
+  gl.height = height;
+  return true;
+}
+
+void destroyHeadlessGl(HeadlessGl& gl) {
+  if (gl.context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl.context));
+  if (gl.window) {
+    SDL_DestroyWindow(gl.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  gl = HeadlessGl{};
+}
+
+}  // namespace platform

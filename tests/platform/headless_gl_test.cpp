@@ -1,0 +1,36 @@
+#include <GL/gl.h>
+
+#include "support/gl_fixture.h"
+
+namespace {
+
+using HeadlessGlTest = GlTest;
+
+// The offscreen context must be a compatibility context: immediate mode
+// draws, and the picture reads back.
+TEST_F(HeadlessGlTest, ImmediateModeDrawsAndReadsBack) {
+  glViewport(0, 0, 800, 600);
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glColor3f(1, 0, 0);
+  glBegin(GL_QUADS);
+  glVertex2f(-0.5f, -0.5f);
+  glVertex2f(0.5f, -0.5f);
+  glVertex2f(0.5f, 0.5f);
+  glVertex2f(-0.5f, 0.5f);
+  glEnd();
+  unsigned char centre[4] = {}, corner[4] = {};
+  glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+  glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(centre[0], 255);
+  EXPECT_EQ(centre[2], 0);
+  EXPECT_EQ(corner[0], 0);
+  EXPECT_EQ(corner[2], 255);
+}
+
+}  // namespace
