@@ -19,6 +19,9 @@ struct Engine {
 
   // Texture table: entry textureBase + id holds the GL name created under id;
   // 0 where nothing was created (binding it selects GL's default texture).
+  // One zero-filled 12 MB allocation when the record is built: the binary
+  // carries none of it, start-up pays about a millisecond (bench/gfx measures
+  // it), and an Engine can still live on a test's stack.
   static constexpr int32_t kTextureTableSize = 3000000;
   std::vector<uint32_t> textureNames = std::vector<uint32_t>(kTextureTableSize, 0u);
   int32_t textureBase = 0;
@@ -28,8 +31,36 @@ struct Engine {
   double nearPlane = 1.5;
   double farPlane = 100.0;
 
-  // Makes entry textureBase + id the current GL_TEXTURE_2D. Nothing else changes.
+  // Makes entry textureBase + id the current GL_TEXTURE_2D (scene/engine.cpp).
+  // Nothing else changes; an id never created binds name 0, GL's default
+  // texture. Ids are not checked: textureBase + id must lie in 0 .. 2,999,999.
   void bindTexture(int32_t id);
+
+  // Texture creation (gfx/texture.cpp). Both write entry textureBase + id
+  // (replacing what it held; the earlier texture is not deleted), leave the
+  // new texture bound to GL_TEXTURE_2D with linear min and mag filters, no
+  // mipmaps and default wrap modes, and set no other GL state. Need a current
+  // GL context.
+
+  // A width x height RGB texture, every texel black.
+  void createEmptyTexture(int32_t id, int32_t width, int32_t height);
+
+  // An RGBA texture from two JPEG files: R, G, B from colourPath, A from the
+  // green sample of alphaPath (the same path for both is the usual case), the
+  // picture's bottom row at texture row 0, uploaded at its own size.
+  // Takes 8-bit Huffman-coded JPEGs (baseline, extended, progressive), sides
+  // 1 .. 8192, three YCbCr components or one greyscale component (read as
+  // R = G = B); both files must have the same size.
+  // Returns true on success. On any failure -- a file missing, unreadable,
+  // empty, truncated, corrupt or not a JPEG, an unsupported kind of JPEG, or
+  // images of different sizes -- it returns false, creates nothing (no GL
+  // name, the table entry unchanged) and sets `error` to one line naming the
+  // file(s) and the reason, e.g.
+  //   cannot load texture "textures/a1.jpg": cannot open the file (No such file or directory)
+  // It never prints and never ends the process: the caller stops its start-up
+  // at once, shows `error` (stderr and a message box) and exits non-zero.
+  bool loadTexturePair(const char* colourPath, const char* alphaPath, int32_t id,
+                       std::string& error);
 
   // Frame-time log, 0.1 s slots of demo time (timing/frame_log.cpp).
   void openFrameLog(const char* fileName, double seconds);

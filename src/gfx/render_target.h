@@ -1,0 +1,25 @@
+#pragma once
+// The surface the scene draws into: the window and its GL context, captured
+// once at start-up, and the per-frame switch to the window's view.
+#include "platform/gl_context.h"
+
+struct Engine;
+
+struct RenderTarget {
+  // Not owned: the window code creates and destroys both. Null until create().
+  platform::GlDevice deviceContext = nullptr;
+  platform::GlContext renderContext = nullptr;
+
+  // Captures the calling thread's current window and GL context, then
+  // disables alpha test, blending, depth test, dithering, fog, lighting,
+  // logic op, stencil test and 1D and 2D texturing. Call once, with the
+  // window's context current.
+  void create();
+
+  // Makes the captured context current (also when it is already), sets the
+  // projection to a perspective of 75 + engine.fieldOfViewOffset degrees
+  // vertically, aspect 1, from engine.nearPlane to engine.farPlane, and
+  // leaves an identity model-view matrix selected. A failed switch is not
+  // reported and leaves the previous context current.
+  void beginView(const Engine& engine);
+};

@@ -1,0 +1,96 @@
+// Texture creation into the Engine's texture table: empty black textures and
+// RGBA textures decoded from a colour and an alpha JPEG.
+#include <GL/gl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "gfx/input_stream.h"
+#include "gfx/jpeg_decoder.h"
+#include "scene/engine.h"
+
+static_assert(std::is_same_v<GLuint, uint32_t>, "the texture table holds GL names");
+
+namespace {
+
+// Makes a new texture name for the table entry, binds it and sets linear
+// filters without mipmaps; wrap modes stay at GL's defaults.
+void makeBoundTexture(GLuint& entry) {
+  glGenTextures(1, &entry);
+  glBindTexture(GL_TEXTURE_2D, entry);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+// Defines level 0 from tightly packed rows. The unpack state is set for tight
+// packing and restored afterwards, so rows whose length is not a multiple of
+// four bytes are read where they are and never past the buffer's end.
+void uploadLevel0(GLint components, GLenum format, int32_t width, int32_t height,
+                  const uint8_t* pixels) {
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+  glTexImage2D(GL_TEXTURE_2D, 0, components, width, height, 0, format, GL_UNSIGNED_BYTE,
+               pixels);
+  glPopClientAttrib();
+}
+
+bool decodeFile(FileInputStream& stream, const char* path, RgbImage& image,
+                std::string& error) {
+  std::string reason;
+  if (!stream.open(path)) {
+    reason = std::string("cannot open the file (") + std::strerror(errno) + ")";
+  } else if (decodeJpeg(stream, image, reason)) {
+    return true;
+  }
+  error = std::string("cannot load texture \"") + path + "\": " + reason;
+  return false;
+}
+
+}  // namespace
+
+void Engine::createEmptyTexture(int32_t id, int32_t width, int32_t height) {
+  makeBoundTexture(textureNames[textureBase + id]);
+  const size_t bytes =
+      width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 3 : 0;
+  const std::vector<uint8_t> black(bytes, 0);
+  uploadLevel0(3, GL_RGB, width, height, black.data());
+}
+
+bool Engine::loadTexturePair(const char* colourPath, const char* alphaPath, int32_t id,
+                             std::string& error) {
+  FileInputStream stream;
+  RgbImage colour, alpha;
+  if (!decodeFile(stream, colourPath, colour, error)) return false;
+  stream.close();
+  if (!decodeFile(stream, alphaPath, alpha, error)) return false;
+  stream.close();
+  if (alpha.width != colour.width || alpha.height != colour.height) {
+    error = std::string("cannot load texture pair \"") + colourPath + "\" / \"" + alphaPath +
+            "\": the alpha image is " + std::to_string(alpha.width) + " x " +
+            std::to_string(alpha.height) + " pixels but the colour image is " +
+            std::to_string(colour.width) + " x " + std::to_string(colour.height);
+    return false;
+  }
+
+  // Both images are bottom row first: texel i of row r takes R, G, B from the
+  // colour picture and A from the green sample of the alpha picture.
+  const size_t texels = static_cast<size_t>(colour.width) * static_cast<size_t>(colour.height);
+  std::vector<uint8_t> rgba(texels * 4);
+  for (size_t i = 0; i < texels; ++i) {
+    rgba[i * 4 + 0] = colour.pixels[i * 3 + 0];
+    rgba[i * 4 + 1] = colour.pixels[i * 3 + 1];
+    rgba[i * 4 + 2] = colour.pixels[i * 3 + 2];
+    rgba[i * 4 + 3] = alpha.pixels[i * 3 + 1];
+  }
+
+  makeBoundTexture(textureNames[textureBase + id]);
+  uploadLevel0(4, GL_RGBA, colour.width, colour.height, rgba.data());
+  return true;
+}
