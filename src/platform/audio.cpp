@@ -1,0 +1,143 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+SDL_AudioDeviceID device = 0;
+AudioCallback userCallback = nullptr;
+void* userData = nullptr;
+int deviceChannels = 0;
+
+void SDLCALL deviceCallback(void*, Uint8* stream, int bytes) {
+  const int frames = bytes / static_cast<int>(sizeof(float) * deviceChannels);
+  userCallback(userData, reinterpret_cast<float*>(stream), frames);
+}
+
+}  // namespace
+
+bool openAudioDevice(int rate, int channels, int bufferFrames, AudioCallback callback,
+                     void* user, AudioDeviceFormat& format, std::string& error) {
+  if (device != 0) {
+    error = "the audio device is already open";
+    return false;
+  }
+  if (rate <= 0 || channels <= 0 || channels > 8 || bufferFrames <= 0 || bufferFrames > 65535 ||
+      !callback) {
+    error = "invalid audio device request";
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("cannot start audio output: ") + SDL_GetError();
+    return false;
+  }
+  SDL_AudioSpec want;
+  SDL_zero(want);
+  want.freq = rate;
+  want.format = AUDIO_F32SYS;
+  want.channels = static_cast<Uint8>(channels);
+  want.samples = static_cast<Uint16>(bufferFrames);
+  want.callback = deviceCallback;
+  SDL_AudioSpec have;
+  SDL_zero(have);
+  userCallback = callback;
+  userData = user;
+  deviceChannels = channels;
+  // No changes allowed: SDL converts to the hardware's format itself, so the
+  // callback always produces exactly what was asked for.
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    error = std::string("cannot open an audio device (driver ") +
+            (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none") +
+            "): " + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    userCallback = nullptr;
+    userData = nullptr;
+    return false;
+  }
+  format.rate = have.freq;
+  format.channels = have.channels;
+  format.bufferFrames = have.samples;
+  format.driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+  // The dummy and disk drivers consume each buffer the moment the callback
+  // returns; a real device plays it after the buffer already queued.
+  const bool immediate = format.driver == "dummy" || format.driver == "disk";
+  format.latencyFrames = immediate ? 0 : have.samples;
+  return true;
+}
+
+void startAudioDevice() {
+  if (device != 0) SDL_PauseAudioDevice(device, 0);
+}
+
+void lockAudioDevice() {
+  if (device != 0) SDL_LockAudioDevice(device);
+}
+
+void unlockAudioDevice() {
+  if (device != 0) SDL_UnlockAudioDevice(device);
+}
+
+void closeAudioDevice() {
+  if (device == 0) return;
+  SDL_CloseAudioDevice(device);
+  device = 0;
+  userCallback = nullptr;
+  userData = nullptr;
+  deviceChannels = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+double audioClockSeconds() {
+  static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+bool resampleAudio(const float* in, size_t frames, int channels, int inRate, int outRate,
+                   std::vector<float>& out, std::string& error) {
+  out.clear();
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(channels), inRate, AUDIO_F32SYS,
+                         static_cast<Uint8>(channels), outRate);
+  if (!stream) {
+    error = std::string("cannot convert from ") + std::to_string(inRate) + " Hz to " +
+            std::to_string(outRate) + " Hz: " + SDL_GetError();
+    return false;
+  }
+  const size_t frameBytes = sizeof(float) * static_cast<size_t>(channels);
+  const size_t chunkFrames = 65536;
+  std::vector<float> chunk;
+  bool ok = true;
+  auto drain = [&]() {
+    for (;;) {
+      const int available = SDL_AudioStreamAvailable(stream);
+      if (available <= 0) return;
+      chunk.resize(static_cast<size_t>(available) / sizeof(float));
+      const int got = SDL_AudioStreamGet(stream, chunk.data(), available);
+      if (got < 0) {
+        ok = false;
+        return;
+      }
+      out.insert(out.end(), chunk.begin(), chunk.begin() + got / static_cast<int>(sizeof(float)));
+    }
+  };
+  for (size_t pos = 0; ok && pos < frames; pos += chunkFrames) {
+    const size_t n = std::min(chunkFrames, frames - pos);
+    if (SDL_AudioStreamPut(stream, in + pos * channels, static_cast<int>(n * frameBytes)) != 0) {
+      ok = false;
+      break;
+    }
+    drain();
+  }
+  if (ok && SDL_AudioStreamFlush(stream) != 0) ok = false;
+  if (ok) drain();
+  if (!ok) error = std::string("cannot convert the sample rate: ") + SDL_GetError();
+  SDL_FreeAudioStream(stream);
+  return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The audio output device: one SDL2 device playing interleaved 32-bit float
+// frames that a callback supplies from SDL's audio thread. Thin on purpose:
+// decoding, mixing and position keeping belong to the sound layer (timing/).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Fills `frames` interleaved float frames at `out`; runs on the audio thread.
+using AudioCallback = void (*)(void* user, float* out, int frames);
+
+struct AudioDeviceFormat {
+  int rate = 0;            // frames per second the callback produces
+  int channels = 0;        // interleaved channels per frame
+  int bufferFrames = 0;    // frames asked for by each callback
+  int latencyFrames = 0;   // frames written but not yet audible when a callback runs
+  std::string driver;      // SDL's audio driver name ("pulseaudio", "alsa", "dummy", "disk", ...)
+};
+
+// Starts SDL's audio subsystem and opens the one output device, paused, with
+// the given rate, channel count and buffer size (a power of two: SDL's dummy
+// driver paces badly otherwise). SDL converts to whatever the hardware takes,
+// so `format` holds what was asked for. Returns false with `error` filled
+// when no device can be opened.
+bool openAudioDevice(int rate, int channels, int bufferFrames, AudioCallback callback,
+                     void* user, AudioDeviceFormat& format, std::string& error);
+
+// Starts the callbacks (unpauses the device).
+void startAudioDevice();
+
+// Keeps the callback from running between lock and unlock.
+void lockAudioDevice();
+void unlockAudioDevice();
+
+// Closes the device (joins SDL's audio thread) and stops the subsystem.
+// Safe when nothing is open.
+void closeAudioDevice();
+
+// Monotonic clock shared by the audio thread and the main thread, in seconds.
+double audioClockSeconds();
+
+// Resamples interleaved float frames from inRate to outRate with SDL's
+// converter. Returns false with `error` filled on failure.
+bool resampleAudio(const float* in, size_t frames, int channels, int inRate, int outRate,
+                   std::vector<float>& out, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,213 @@
+#include "timing/fsound.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "timing/fsound_decode.h"
+#include "timing/fsound_mix.h"
+#include "timing/fsound_position.h"
+
+// A decoded piece of music, held at the device's rate and channel layout
+// (mono or stereo), with the file's own rate for positions.
+struct SoundSample {
+  std::vector<float> samples;  // interleaved, at the device's rate
+  int channels = 0;            // 1 or 2
+  int rate = 0;                // the file's rate, frames per second
+  bool loop = false;           // never set: only mode 1 (play once) is accepted
+};
+
+namespace {
+
+constexpr int kDeviceChannels = 2;
+constexpr int kDeviceBufferFrames = 1024;  // a power of two; about 23 ms at 44.1 kHz
+constexpr size_t kMaxFileBytes = size_t(256) << 20;
+
+struct Layer {
+  bool open = false;
+  platform::AudioDeviceFormat format;
+  std::vector<std::unique_ptr<SoundSample>> slots;
+
+  // Shared with the audio thread: written only under the device lock.
+  bool playing = false;
+  const SoundSample* current = nullptr;
+  MixVoice voice;
+
+  std::atomic<int> volume{255};
+  PlayClock clock;
+
+  double lastHeard = 0.0;  // main thread: the reported position never goes back
+};
+
+Layer layer;
+std::string lastError;
+
+bool fail(std::string why) {
+  lastError = std::move(why);
+  return false;
+}
+
+void mixCallback(void*, float* out, int frames) {
+  const double now = platform::audioClockSeconds();
+  if (!layer.playing) {
+    std::fill(out, out + static_cast<size_t>(frames) * kDeviceChannels, 0.0f);
+    return;
+  }
+  const uint64_t start = layer.voice.readFrame;
+  mixBlock(layer.voice, static_cast<float>(layer.volume.load()) / 255.0f, out, frames,
+           kDeviceChannels);
+  publishBlock(layer.clock, start, now);
+}
+
+bool isMusicChannel(int channel) { return channel == 0; }
+
+void stopPlayback() {
+  platform::lockAudioDevice();
+  layer.playing = false;
+  layer.current = nullptr;
+  layer.voice = MixVoice{};
+  platform::unlockAudioDevice();
+  publishBlock(layer.clock, 0, 0.0);
+  layer.lastHeard = 0.0;
+}
+
+}  // namespace
+
+signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int /*flags*/) {
+  if (layer.open) return fail("the sound layer is already started");
+  if (mixRate <= 0 || maxChannels <= 0) return fail("invalid mixing rate or channel count");
+  std::string error;
+  if (!platform::openAudioDevice(mixRate, kDeviceChannels, kDeviceBufferFrames, mixCallback,
+                                 nullptr, layer.format, error))
+    return fail(error);
+  layer.open = true;
+  layer.volume = 255;
+  stopPlayback();
+  platform::startAudioDevice();
+  return 1;
+}
+
+SoundSample* FSOUND_Sample_Load(int index, const char* path, unsigned int /*mode*/, int offset,
+                                int length) {
+  const std::string name = path ? path : "(null)";
+  auto failLoad = [&](const std::string& why) -> SoundSample* {
+    fail(name + ": " + why);
+    return nullptr;
+  };
+  if (!layer.open) return failLoad("the sound layer is not started");
+  if (!path) return failLoad("no file name");
+  if (index < -1 || index >= 1024) return failLoad("sample index out of range");
+  if (offset != 0 || length != 0) return failLoad("only whole files can be loaded");
+
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!readWholeFile(path, kMaxFileBytes, bytes, error)) return failLoad(error);
+  DecodedAudio audio;
+  if (!decodeVorbis(bytes.data(), bytes.size(), audio, error)) return failLoad(error);
+  bytes = std::vector<uint8_t>();
+
+  auto sample = std::make_unique<SoundSample>();
+  sample->channels = audio.channels;
+  sample->rate = audio.rate;
+  if (audio.rate == layer.format.rate) {
+    sample->samples = std::move(audio.samples);
+  } else {
+    const double ratio = static_cast<double>(layer.format.rate) / audio.rate;
+    if (static_cast<double>(audio.samples.size()) * ratio > static_cast<double>(kMaxDecodedSamples))
+      return failLoad("too long to play at " + std::to_string(layer.format.rate) + " Hz");
+    if (!platform::resampleAudio(audio.samples.data(), audio.frames(), audio.channels, audio.rate,
+                                 layer.format.rate, sample->samples, error))
+      return failLoad(error);
+  }
+
+  size_t slot = index < 0 ? layer.slots.size() : static_cast<size_t>(index);
+  if (index < 0) {
+    for (size_t i = 0; i < layer.slots.size(); ++i)
+      if (!layer.slots[i]) {
+        slot = i;
+        break;
+      }
+  }
+  if (slot >= layer.slots.size()) layer.slots.resize(slot + 1);
+  if (layer.slots[slot] && layer.slots[slot].get() == layer.current) stopPlayback();
+  layer.slots[slot] = std::move(sample);
+  return layer.slots[slot].get();
+}
+
+signed char FSOUND_Sample_SetMode(SoundSample* sample, unsigned int mode) {
+  if (!sample) return fail("no sample");
+  if (mode != 1) return fail("only mode 1 (play once) is supported");
+  sample->loop = false;
+  return 1;
+}
+
+int FSOUND_PlaySound(int channel, SoundSample* sample) {
+  const char* refusal = !layer.open   ? "the sound layer is not started"
+                        : !sample      ? "no sample"
+                        : channel != -1 && !isMusicChannel(channel) ? "only channel 0 can play"
+                                       : nullptr;
+  if (refusal) {
+    fail(refusal);
+    return -1;
+  }
+  platform::lockAudioDevice();
+  layer.current = sample;
+  layer.voice = MixVoice{};
+  layer.voice.samples = sample->samples.data();
+  layer.voice.channels = sample->channels;
+  layer.voice.frames = sample->samples.size() / static_cast<size_t>(sample->channels);
+  layer.voice.gain = static_cast<float>(layer.volume.load()) / 255.0f;
+  layer.playing = true;
+  // Playback counts from now until the first block is mixed.
+  publishBlock(layer.clock, 0, platform::audioClockSeconds());
+  platform::unlockAudioDevice();
+  layer.lastHeard = 0.0;
+  return 0;
+}
+
+unsigned int FSOUND_GetCurrentPosition(int channel) {
+  if (!layer.open || !layer.current || !isMusicChannel(channel)) return 0;
+  uint64_t blockStart = 0;
+  double blockTime = 0.0;
+  readBlock(layer.clock, blockStart, blockTime);
+  const double device = heardFrame(blockStart, blockTime, platform::audioClockSeconds(),
+                                   layer.format.rate, layer.format.bufferFrames,
+                                   layer.format.latencyFrames);
+  // Device frames to the music's own frames.
+  const double heard = device * layer.current->rate / layer.format.rate;
+  layer.lastHeard = std::max(layer.lastHeard, heard);
+  return static_cast<unsigned int>(static_cast<uint64_t>(layer.lastHeard));
+}
+
+int FSOUND_GetFrequency(int channel) {
+  if (!layer.open || !layer.current || !isMusicChannel(channel)) {
+    fail("nothing plays on channel " + std::to_string(channel));
+    return 0;
+  }
+  return layer.current->rate;
+}
+
+signed char FSOUND_SetVolume(int channel, int volume) {
+  if (!layer.open) return fail("the sound layer is not started");
+  if (channel != -3 && !isMusicChannel(channel)) return fail("no such channel");
+  layer.volume = std::clamp(volume, 0, 255);
+  return 1;
+}
+
+void FSOUND_Close() {
+  if (!layer.open) return;
+  platform::closeAudioDevice();  // joins the audio thread: nothing reads the samples after this
+  layer.playing = false;
+  layer.current = nullptr;
+  layer.voice = MixVoice{};
+  layer.slots.clear();
+  layer.slots.shrink_to_fit();
+  layer.open = false;
+  layer.lastHeard = 0.0;
+  layer.volume = 255;
+}
+
+const char* FSOUND_LastError() { return lastError.c_str(); }

@@ -1,0 +1,188 @@
+#include "timing/fsound_decode.h"
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A memory buffer read through vorbisfile's callbacks.
+struct MemorySource {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+};
+
+size_t memoryRead(void* dst, size_t itemSize, size_t count, void* source) {
+  auto* src = static_cast<MemorySource*>(source);
+  if (itemSize == 0) return 0;
+  const size_t left = src->size - src->pos;
+  size_t items = count;
+  if (items > left / itemSize) items = left / itemSize;
+  std::memcpy(dst, src->data + src->pos, items * itemSize);
+  src->pos += items * itemSize;
+  return items;
+}
+
+int memorySeek(void* source, ogg_int64_t offset, int whence) {
+  auto* src = static_cast<MemorySource*>(source);
+  ogg_int64_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(src->pos);
+  else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(src->size);
+  else if (whence != SEEK_SET) return -1;
+  if (offset < -base || offset > static_cast<ogg_int64_t>(src->size) - base) return -1;
+  src->pos = static_cast<size_t>(base + offset);
+  return 0;
+}
+
+long memoryTell(void* source) {
+  return static_cast<long>(static_cast<MemorySource*>(source)->pos);
+}
+
+std::string openFailure(int code) {
+  switch (code) {
+    case OV_ENOTVORBIS: return "not an OGG Vorbis file";
+    case OV_EBADHEADER: return "damaged Vorbis header";
+    case OV_EVERSION: return "unsupported Vorbis version";
+    case OV_EREAD: return "truncated or unreadable OGG data";
+    default: return "cannot read the OGG Vorbis stream (vorbisfile error " + std::to_string(code) + ")";
+  }
+}
+
+}  // namespace
+
+std::vector<std::pair<float, float>> stereoFoldWeights(int channels) {
+  constexpr float c = 0.70710678f;  // centre and rear-centre enter both sides at -3 dB
+  std::vector<std::pair<float, float>> w;
+  switch (channels) {
+    case 3: w = {{1, 0}, {c, c}, {0, 1}}; break;                                // L C R
+    case 4: w = {{1, 0}, {0, 1}, {1, 0}, {0, 1}}; break;                        // FL FR RL RR
+    case 5: w = {{1, 0}, {c, c}, {0, 1}, {1, 0}, {0, 1}}; break;                // FL C FR RL RR
+    case 6: w = {{1, 0}, {c, c}, {0, 1}, {1, 0}, {0, 1}, {0, 0}}; break;        // ... LFE
+    case 7: w = {{1, 0}, {c, c}, {0, 1}, {1, 0}, {0, 1}, {c, c}, {0, 0}}; break;  // FL C FR SL SR RC LFE
+    case 8: w = {{1, 0}, {c, c}, {0, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 1}, {0, 0}}; break;
+    default:
+      // Beyond eight channels the format leaves the order to the application:
+      // alternate the channels between left and right.
+      for (int i = 0; i < channels; ++i) w.push_back(i % 2 == 0 ? std::make_pair(1.f, 0.f) : std::make_pair(0.f, 1.f));
+      break;
+  }
+  float left = 0, right = 0;
+  for (const auto& p : w) {
+    left += p.first;
+    right += p.second;
+  }
+  for (auto& p : w) {
+    if (left > 0) p.first /= left;
+    if (right > 0) p.second /= right;
+  }
+  return w;
+}
+
+bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::string& error) {
+  out = DecodedAudio{};
+  MemorySource src{data, data ? size : 0, 0};
+  ov_callbacks callbacks{memoryRead, memorySeek, nullptr, memoryTell};
+  OggVorbis_File vf;
+  const int rc = ov_open_callbacks(&src, &vf, nullptr, 0, callbacks);
+  if (rc < 0) {
+    error = openFailure(rc);
+    return false;
+  }
+  struct Closer {
+    OggVorbis_File* vf;
+    ~Closer() { ov_clear(vf); }
+  } closer{&vf};
+
+  const vorbis_info* first = ov_info(&vf, 0);
+  if (!first || first->channels < 1 || first->rate <= 0 || first->rate > INT_MAX) {
+    error = "invalid channel count or sample rate in the Vorbis header";
+    return false;
+  }
+  for (long link = 1; link < ov_streams(&vf); ++link) {
+    const vorbis_info* info = ov_info(&vf, static_cast<int>(link));
+    if (!info || info->channels != first->channels || info->rate != first->rate) {
+      error = "chained streams change the sample rate or channel count";
+      return false;
+    }
+  }
+  out.rate = static_cast<int>(first->rate);
+  out.sourceChannels = first->channels;
+  out.channels = first->channels == 1 ? 1 : 2;
+  const auto fold = stereoFoldWeights(out.sourceChannels);
+  const size_t outChannels = static_cast<size_t>(out.channels);
+
+  const ogg_int64_t total = ov_pcm_total(&vf, -1);
+  if (total > 0 && static_cast<uint64_t>(total) <= kMaxDecodedSamples / outChannels)
+    out.samples.reserve(static_cast<size_t>(total) * outChannels);
+
+  for (;;) {
+    float** pcm = nullptr;
+    int bitstream = 0;
+    const long frames = ov_read_float(&vf, &pcm, 4096, &bitstream);
+    if (frames == 0) break;
+    if (frames == OV_HOLE) continue;  // a gap in the data: vorbisfile resumes after it
+    if (frames < 0) {
+      error = "damaged audio data in the Vorbis stream (vorbisfile error " + std::to_string(frames) + ")";
+      return false;
+    }
+    const size_t n = static_cast<size_t>(frames);
+    if (n > (kMaxDecodedSamples - out.samples.size()) / outChannels) {
+      error = "decodes to more audio than the sound layer plays (" +
+              std::to_string(kMaxDecodedSamples / outChannels / static_cast<size_t>(out.rate) / 60) +
+              " minutes at this rate)";
+      return false;
+    }
+    const size_t base = out.samples.size();
+    out.samples.resize(base + n * outChannels);
+    float* dst = out.samples.data() + base;
+    if (out.sourceChannels <= 2) {
+      for (size_t i = 0; i < n; ++i)
+        for (size_t ch = 0; ch < outChannels; ++ch) dst[i * outChannels + ch] = pcm[ch][i];
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        float left = 0, right = 0;
+        for (int ch = 0; ch < out.sourceChannels; ++ch) {
+          left += fold[ch].first * pcm[ch][i];
+          right += fold[ch].second * pcm[ch][i];
+        }
+        dst[2 * i] = left;
+        dst[2 * i + 1] = right;
+      }
+    }
+  }
+  return true;
+}
+
+bool readWholeFile(const char* path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                   std::string& error) {
+  bytes.clear();
+  FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  uint8_t buffer[65536];
+  for (;;) {
+    const size_t got = std::fread(buffer, 1, sizeof buffer, f);
+    if (got > maxBytes - bytes.size()) {
+      std::fclose(f);
+      error = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+      return false;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + got);
+    if (got < sizeof buffer) break;
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int readErrno = errno;
+  std::fclose(f);
+  if (failed) {
+    error = std::strerror(readErrno);
+    return false;
+  }
+  return true;
+}
