@@ -1,0 +1,75 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "scene/clamp01.h"
+#include "scene/draw_helpers.h"
+#include "scene/engine.h"
+#include "scene/layers.h"
+#include "scene/random_source.h"
+
+namespace {
+
+constexpr int kFlowers = 10;
+constexpr int32_t kFlowerTexture = 50;
+
+void drawSpriteAt(double x, double y, double angle, double scale) {
+  glPushMatrix();
+  glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
+  drawFacingQuad(angle, scale, scale);
+  glPopMatrix();
+}
+
+}  // namespace
+
+void drawFlowers(double time, Engine& engine) {
+  glPushMatrix();
+  glLoadIdentity();
+  gluLookAt(0.0, 0.0, 8.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+  engine.bindTexture(kFlowerTexture);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_TEXTURE_2D);
+  seedRandom(1000);
+
+  // Nine draws per flower in every frame, visible or not.
+  for (int r = 0; r < kFlowers; ++r) {
+    const double d1 = randomUnit();
+    const double x = 12.0 * d1 - 6.0;
+    // Fades in from 3 + r over ten seconds; all fade out between 42 and 44.5.
+    const double b = clamp01((time - 3.0 - r) * 0.1) - clamp01((time - 42.0) * 0.4);
+    const double d2 = randomUnit();
+    const double d3 = randomUnit();
+    const double rise = 10.0 * d3 + (d2 + 1.0) * time * 0.03;
+    const double y = (rise - std::trunc(rise)) * 20.0 - 10.0;  // wraps from 10 to -10
+    const double d4 = randomUnit();
+    const double size = 3.0 * d4 + 1.0;
+    const double d5 = randomUnit();
+    const double g = clamp01(4.0 * b);
+    const double angle = (2.0 * d5 - 1.0) * time * 40.0 - (1.0 - g) * 200.0;
+
+    // Shadow: darkens where the sprite is opaque, 0.2 to the right.
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, static_cast<float>(0.1 * b));
+    drawSpriteAt(x + 0.2, y, angle, size);
+
+    const double d6 = randomUnit();
+    const double d7 = randomUnit();
+    const double d8 = randomUnit();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(static_cast<float>(0.4 + d8), static_cast<float>(0.4 + d7), static_cast<float>(0.4 + d6),
+              static_cast<float>(0.2 * b));
+    drawSpriteAt(x, y, angle, size);
+
+    // Glows blink: a negative alpha is limited to 0 by GL.
+    const double d9 = randomUnit();
+    const double p = (d9 + 1.0) * time;
+    const double g2 = 1.0 - std::sin(p);
+    glColor4f(0.4f, 0.0f, 0.0f, static_cast<float>(0.7 * b * std::sin(p)));
+    drawSpriteAt(x, y, angle + 15.0 * g2, 0.7 * size);
+    glColor4f(0.6f, 0.5f, 0.1f, static_cast<float>(0.7 * b * std::sin(p - 0.7)));
+    drawSpriteAt(x, y, angle - 13.0 * g2, 0.4 * size);
+  }
+  glPopMatrix();
+}

@@ -1,0 +1,174 @@
+// The two layers that draw the ribbon slots 10 .. 17: the trails (outer fifth
+// of each band, four spinning passes) and the textured ribbons.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "scene/clamp01.h"
+#include "scene/engine.h"
+#include "scene/layers.h"
+#include "scene/random_source.h"
+#include "scene/scene.h"
+#include "scene/spline.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A(s) / B(s): an edge curve at the single-precision parameter 200 * s, into
+// a Vector preset to (0, 0, 0) of kind 1.
+Vector edgeAt(const Spline& edge, double s) {
+  Vector out(0.0, 0.0, 0.0, 1);
+  edge.evaluate(static_cast<float>(200.0 * s), out);
+  return out;
+}
+
+void vertexXY(double x, double y) { glVertex3f(static_cast<float>(x), static_cast<float>(y), 0.0f); }
+
+double limitToUnit(double v) { return v < -1.0 ? -1.0 : (v > 1.0 ? 1.0 : v); }
+
+void discardDraws(int count) {
+  for (int i = 0; i < count; ++i) randomUnit();
+}
+
+}  // namespace
+
+void drawRibbonTrails(const Scene& scene) {
+  const double time = scene.time;
+  for (int pass = 0; pass < 4; ++pass) {
+    glPushMatrix();
+    glLoadIdentity();
+    const double cx = 3.0 * std::sin(0.0396 * time);
+    const double cy = 3.0 * std::cos(0.0312 * time);
+    gluLookAt(cx, cy, 2.0 * (4 - pass), cx, cy, 0.0, 0.0, 1.0, 0.0);  // heights 8, 6, 4, 2
+    const double spin = pass == 0 ? 7.0 * time : (pass == 1 ? 5.0 * time : -2.0 * time);
+    glRotatef(static_cast<float>(spin), 0.0f, 0.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    seedRandom(10000 + pass);
+
+    // Ten draws per ribbon; the colour uses draws 5 .. 7 of each ten.
+    for (int j = 0; j < Scene::kDrawnRibbons; ++j) {
+      const RibbonPair& ribbon = scene.ribbons[Scene::kFirstRibbonSlot + j];
+      discardDraws(4);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      // Grows from 6 + 4 * pass + j over ten seconds; all shrink away from 50 to 55.
+      const double grown = clamp01((time - 6.0 - 4.0 * pass - j) * 0.1) - clamp01((time - 50.0) * 0.2);
+      const double segments = 300.0 * grown;
+      const double r1 = randomUnit();
+      const double r2 = randomUnit();
+      const double r3 = randomUnit();
+      glColor4f(static_cast<float>(0.4 * r3), static_cast<float>(0.4 * r2), static_cast<float>(0.4 * r1), 0.8f);
+      glBegin(GL_QUAD_STRIP);
+      for (int k = 0; k < segments; ++k) {
+        const double s = k * (1.0 / 300.0);
+        const Vector p = edgeAt(ribbon.first, s);
+        const Vector q = edgeAt(ribbon.second, s);
+        const Vector inner = Vector::add(p, Vector::scale(Vector::subtract(q, p), 0.8));
+        vertexXY(inner.x, inner.y);
+        vertexXY(q.x, q.y);
+      }
+      glEnd();
+      discardDraws(3);
+    }
+    glPopMatrix();
+  }
+}
+
+void drawTexturedRibbons(const Scene& scene, Engine& engine) {
+  const double time = scene.time;
+  glPushMatrix();
+  const double targetX = 2.0 * std::sin(0.11 * time) + 1.4;
+  const double targetY = 2.0 * std::cos(0.11 * time) - 2.0;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  seedRandom(10000);
+
+  // Seven draws per ribbon.
+  for (int r = 0; r < Scene::kDrawnRibbons; ++r) {
+    const RibbonPair& ribbon = scene.ribbons[Scene::kFirstRibbonSlot + r];
+    // Grows in from 13 + r, full at 17 + r; fades out from 61 + 0.2 r over five seconds.
+    const double envelope = clamp01((time - 13.0 - r) * 0.25) - clamp01((time - 61.0 - 0.2 * r) * 0.2);
+
+    // Colour slides along the random point table.
+    const double v = r + (0.3 * time + 0.1 * r) / kPi;
+    const int i0 = static_cast<int>(v) % Scene::kRandomPointCount;
+    const int i1 = (i0 + 1) % Scene::kRandomPointCount;
+    const double f = v - std::trunc(v);
+    const Vector p0 = Vector::scale(scene.randomPoints[i0], 0.8);
+    const Vector p1 = Vector::scale(scene.randomPoints[i1], 0.8);
+    const Vector colour = Vector::scale(Vector::add(p0, Vector::scale(Vector::subtract(p1, p0), f)), 2.0);
+    const Vector edgeColour = Vector::scale(scene.randomPoints[i1], 0.8);
+
+    glLoadIdentity();
+    glRotatef(static_cast<float>(30.0 * std::sin(0.2 * time)), 0.1f, 0.0f, 1.0f);
+    gluLookAt(targetX, targetY, 11.0, targetX, targetY, 0.0, 0.0, 1.0, 0.0);
+
+    const double pulse = limitToUnit(4.0 * std::sin(0.3 * time + 0.1 * r));
+    double length = pulse * pulse * envelope;
+
+    discardDraws(6);
+    const double scroll = 0.4 + randomUnit();  // texture units per 10 s
+
+    // Thin untextured strip along the band, odd ribbons only.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(static_cast<float>(edgeColour.x), static_cast<float>(edgeColour.y),
+              static_cast<float>(edgeColour.z), 0.5f);
+    if (r % 2 == 1) {
+      glBegin(GL_QUAD_STRIP);
+      for (int k = 0; k < 50.0 * length; ++k) {
+        const double s = 0.02 * k;
+        const Vector a = edgeAt(ribbon.first, s);
+        const Vector b = edgeAt(ribbon.second, s);
+        vertexXY(a.x, a.y);
+        vertexXY(b.x, b.y);
+      }
+      glEnd();
+    }
+
+    glEnable(GL_TEXTURE_2D);
+    engine.bindTexture(20 + i1 % 4);
+
+    // Shrinks to nothing between 37.9 and 39.9 ...
+    if (time < 39.9) length = length * (1.0 - clamp01((time - 37.9) * 0.5));
+    // ... and returns at 1.9 times its size, easing back to 1 by 42.4.
+    const double e = 1.0 - clamp01((time - 39.9) * 0.4);
+    const double sigma = time > 39.9 ? 1.9 - (1.0 - e * e) * 0.9 : 1.0;
+    glScalef(static_cast<float>(sigma), static_cast<float>(sigma), static_cast<float>(sigma));
+
+    // Shadow: a coarse silhouette 0.2 to the right.
+    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_QUAD_STRIP);
+    for (int k = 0; k < 10.0 * length; ++k) {
+      const double s = 0.1 * k;
+      const float tc = static_cast<float>(0.1 * scroll * time - s);
+      const Vector a = edgeAt(ribbon.first, s);
+      const Vector b = edgeAt(ribbon.second, s);
+      glTexCoord2f(tc, 0.75f);
+      vertexXY(a.x + 0.2, a.y);
+      glTexCoord2f(tc, 0.25f);
+      vertexXY(b.x + 0.2, b.y);
+    }
+    glEnd();
+
+    glColor4f(static_cast<float>(colour.x), static_cast<float>(colour.y), static_cast<float>(colour.z), 0.8f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_QUAD_STRIP);
+    for (int k = 0; k < 150.0 * length; ++k) {
+      const double s = k * (1.0 / 150.0);
+      const float tc = static_cast<float>(0.1 * scroll * time - s);
+      const Vector a = edgeAt(ribbon.first, s);
+      const Vector b = edgeAt(ribbon.second, s);
+      glTexCoord2f(tc, 0.75f);
+      vertexXY(a.x, a.y);
+      glTexCoord2f(tc, 0.25f);
+      vertexXY(b.x, b.y);
+    }
+    glEnd();
+  }
+  glPopMatrix();
+}

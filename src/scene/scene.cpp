@@ -1,0 +1,107 @@
+#include "scene/scene.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "gfx/render_target.h"
+#include "scene/clamp01.h"
+#include "scene/draw_helpers.h"
+#include "scene/engine.h"
+#include "scene/layers.h"
+#include "scene/random_source.h"
+
+namespace {
+
+struct TextureFile {
+  int32_t id;
+  const char* path;
+};
+
+// Loaded in this order; each file is both the colour and the alpha image, so
+// every texel's alpha is its own green.
+constexpr TextureFile kTextureFiles[] = {
+    {20, "textures/zentrova.jpg"},  {21, "textures/zentrovaa.jpg"}, {22, "textures/zentrovab.jpg"},
+    {23, "textures/zentrovac.jpg"}, {24, "textures/zentrovad.jpg"}, {50, "textures/louloudi.jpg"},
+    {51, "textures/circle.jpg"},    {100, "textures/a1.jpg"},       {101, "textures/a2.jpg"},
+    {102, "textures/a3.jpg"},
+};
+
+}  // namespace
+
+bool Scene::init(Engine& engine, std::string& error) {
+  time = 0.0;
+  // The random source is not seeded here: letters and randomPoints take the
+  // draws 1 .. 500 after the program's start.
+  for (uint8_t& letter : letters) letter = static_cast<uint8_t>(64 + static_cast<int>(25.0 * randomUnit()));
+  buildRibbons(kFirstRibbonSlot, 0.0, 0.0);
+  for (Vector& point : randomPoints) {
+    const double r1 = randomUnit();
+    const double r2 = randomUnit();
+    const double r3 = randomUnit();
+    point = Vector(r3, r2, r1, 1);
+  }
+  engine.createEmptyTexture(1, 128, 128);
+  engine.createEmptyTexture(0, 1024, 1024);
+  engine.createEmptyTexture(20, 512, 512);
+  for (const TextureFile& file : kTextureFiles) {
+    if (!engine.loadTexturePair(file.path, file.path, file.id, error)) return false;
+  }
+  elapsed = 0.0;
+  return true;
+}
+
+void Scene::advanceTime(double& dt) {
+  dt = dt * (1.0 - 0.1 * clamp01((time - 35.0) * 0.5));
+  dt = dt * (1.0 - 0.22 * clamp01((time - 65.0) * 0.5));
+  elapsed = elapsed + dt;
+  time = elapsed;
+}
+
+void Scene::render(double& dt, RenderTarget& target, Engine& engine, FrameInfo& /*frame*/) {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  advanceTime(dt);
+  engine.nearPlane = 0.01;
+  engine.farPlane = 50.0;
+  engine.fieldOfViewOffset = 0.0;
+  target.beginView(engine);
+  runChoreography(engine);
+  glPopAttrib();
+  glFlush();
+}
+
+void Scene::rebuildRibbonsForFrame() {
+  double r = 4.0 * std::sin(0.3 * time);
+  if (r < -1.0) r = -1.0;
+  if (r > 1.0) r = 1.0;
+  const double beta = time + 2.0 * (r * r);
+  buildRibbons(kFirstRibbonSlot, 0.1 * std::sin(beta), 0.1 * std::sin(0.43 * beta));
+}
+
+void Scene::runChoreography(Engine& engine) {
+  // Preamble. Depth testing stays off for the whole choreography.
+  glPushMatrix();
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  resetDrawState();
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDisable(GL_CULL_FACE);
+
+  clearBackground(time);
+  drawRibbonTrails(*this);  // the ribbons as the previous frame (or init) built them
+  drawFlowers(time, engine);
+  if (time > 30.0) drawWater(time, engine);
+  drawGlowRing(time);
+  drawSwirls(time);
+  drawIris(time);
+  rebuildRibbonsForFrame();
+  drawTexturedRibbons(*this, engine);
+  if (time > 55.0) drawClosingPictures(time, engine);
+
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+  glPopMatrix();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The one drawable part of the show. Scene::init loads the textures, builds
+// the ribbons and draws the fixed random tables; Scene::render turns the
+// frame's step into the scene clock, sets the window view and runs the
+// choreography of drawing layers, each a function of the scene time alone.
+#include <cstdint>
+#include <string>
+
+#include "scene/ribbon_pair.h"
+#include "scene/vector.h"
+
+struct Engine;
+struct FrameInfo;
+struct RenderTarget;
+
+class Scene final {
+ public:
+  // Virtual slots, in this order: render, then init. The frame driver calls
+  // both through a pointer to the class.
+
+  // One frame. `dt` is the frame's step in seconds; it is slowed down in two
+  // places of the show and the caller's variable receives the slowed value.
+  // `frame` is not used by this scene.
+  virtual void render(double& dt, RenderTarget& target, Engine& engine, FrameInfo& frame);
+
+  // Once at start-up with the window's GL context current: letters, ribbons,
+  // random points, then the textures. Stops at the first texture that cannot
+  // be made and returns false with `error` naming the file and the reason;
+  // no texture after it is created.
+  virtual bool init(Engine& engine, std::string& error);
+
+  // Builds ribbon slots startSlot .. startSlot + 7 from the eight centre
+  // arcs; b and c are the two shape parameters (0, 0 at init; wobbling every
+  // frame).
+  void buildRibbons(int32_t startSlot, double b, double c);
+
+  // Steps 2 and 3 of a frame: slows `dt` (from the scene time before this
+  // frame's advance) and adds it to the scene clock.
+  void advanceTime(double& dt);
+
+  // Choreography step 9: rebuilds the ribbons with this frame's b and c.
+  void rebuildRibbonsForFrame();
+
+  static constexpr int32_t kLetterCount = 200;
+  static constexpr int32_t kRibbonCount = 50;
+  static constexpr int32_t kFirstRibbonSlot = 10;  // slots 10 .. 17 are built and drawn
+  static constexpr int32_t kDrawnRibbons = 8;
+  static constexpr int32_t kRandomPointCount = 100;
+
+  double time = 0.0;     // scene time, seconds; every layer is a function of it
+  double elapsed = 0.0;  // running sum of the slowed steps; `time` is copied from it
+  uint8_t letters[kLetterCount] = {};  // 64 .. 89; fixes the random source's position
+  RibbonPair ribbons[kRibbonCount];
+  Vector randomPoints[kRandomPointCount];  // unit cube; colours of the textured ribbons
+
+ private:
+  void runChoreography(Engine& engine);
+};

@@ -1,0 +1,63 @@
+#include <cmath>
+
+#include "scene/clamp01.h"
+#include "scene/draw_helpers.h"
+#include "scene/engine.h"
+#include "scene/layer_setup.h"
+#include "scene/layers.h"
+#include "scene/random_source.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kBandPairs = 500;
+constexpr int kBubbles = 160;
+constexpr int32_t kBubbleTexture = 51;
+
+}  // namespace
+
+void drawWater(double time, Engine& engine) {
+  beginLayerView(6.0);
+  // Starts 10 units below and rises 10 units per 10 seconds, up to 20.
+  double rise = (time - 30.0) * 0.1;
+  if (rise < 0.0) rise = 0.0;
+  if (rise > 2.0) rise = 2.0;
+  glTranslatef(0.0f, static_cast<float>(10.0 * rise - 10.0), 0.0f);
+
+  glBegin(GL_QUAD_STRIP);
+  for (int i = 0; i < kBandPairs; ++i) {
+    const double j = 0.002 * i;
+    const double x = 10.0 * j - 5.0;
+    const double top = 5.0 + 0.15 * (1.69 * std::sin(70.0 * j + 5.0 * time) * std::sin(7.0 * j + 3.6 * time) *
+                                         std::sin(4.3 * j + 2.6 * time) +
+                                     1.3 * std::sin(10.0 * j + 2.6 * time));
+    glColor4f(0.3f, 0.6f, 1.0f, 0.7f);
+    vertexOf(x, top);
+    glColor4f(static_cast<float>((rise + 1.0) * 0.3), 0.6f, 1.0f, static_cast<float>(0.7 - 0.7 * rise));
+    vertexOf(x, -5.0);
+  }
+  glEnd();
+
+  // Bubbles, under the band's translation so they rise with the water.
+  glEnable(GL_TEXTURE_2D);
+  engine.bindTexture(kBubbleTexture);
+  seedRandom(1000);
+  for (int n = 0; n < kBubbles; ++n) {
+    const double d1 = randomUnit();
+    const double d2 = randomUnit();
+    const double d3 = randomUnit();
+    const double d4 = randomUnit();
+    const double x = 12.0 * d1 - 6.0;
+    const double climb = 10.0 * d3 + (d2 + 1.0) * time * 0.024;
+    const double k = climb - std::trunc(climb);
+    const double fade = clamp01(4.0 * std::sin(kPi * k));  // fades at both ends of the climb
+    const double y = 15.0 * k - 10.0;
+    const double spin = (2.0 * d4 - 1.0) * time * 40.0;
+    glColor4f(0.5f, 0.7f, 1.0f, static_cast<float>(0.4 * fade));
+    glPushMatrix();
+    glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    drawFacingQuad(spin, 0.08, 0.08);
+    glPopMatrix();
+  }
+  glPopMatrix();
+}

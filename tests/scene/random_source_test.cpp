@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "scene/clamp01.h"
+#include "scene/random_source.h"
+
+namespace {
+
+// The sequence worked out by hand from state <- state * 214013 + 2531011
+// (mod 2^32), draw = (state >> 16) & 32767.
+TEST(RandomSource, FirstDrawsAfterSeeding) {
+  seedRandom(1);
+  EXPECT_EQ(randomDraw(), 41);  // state 0x0029E2C0
+  EXPECT_EQ(randomDraw(), 18467);  // state 0xC823F683
+  EXPECT_EQ(randomDraw(), 6334);
+  EXPECT_EQ(randomDraw(), 26500);
+  EXPECT_EQ(randomDraw(), 19169);
+
+  seedRandom(0);
+  EXPECT_EQ(randomDraw(), 38);
+
+  // A reseed restarts the sequence; the draw from state 1 is the same again.
+  seedRandom(1);
+  EXPECT_DOUBLE_EQ(randomUnit(), 41.0 / 32767.0);
+}
+
+TEST(RandomSource, SeedsUsedByTheLayersMatchAnIndependentModel) {
+  for (uint32_t seed : {1000u, 10000u, 10003u, 30000u, 0xFFFFFFFFu}) {
+    uint64_t model = seed;
+    seedRandom(seed);
+    for (int i = 0; i < 2000; ++i) {
+      model = (model * 214013u + 2531011u) % 4294967296u;
+      ASSERT_EQ(randomDraw(), static_cast<int32_t>((model >> 16) & 32767u)) << "seed " << seed << " draw " << i;
+    }
+  }
+}
+
+TEST(RandomSource, UnitCoversZeroToOneInclusive) {
+  // Exhaust enough draws to see both ends: 32767 gives exactly 1, 0 gives 0.
+  seedRandom(12345);
+  bool sawZero = false, sawOne = false;
+  for (int i = 0; i < 1 << 22; ++i) {
+    const double u = randomUnit();
+    ASSERT_GE(u, 0.0);
+    ASSERT_LE(u, 1.0);
+    sawZero |= u == 0.0;
+    sawOne |= u == 1.0;
+  }
+  EXPECT_TRUE(sawZero);
+  EXPECT_TRUE(sawOne);
+  EXPECT_EQ(32767 * (1.0 / 32767.0), 1.0);
+}
+
+TEST(Clamp01, LimitsToTheUnitInterval) {
+  const struct {
+    double in, out;
+  } cases[] = {{-1e300, 0.0}, {-0.0001, 0.0}, {0.0, 0.0}, {0.25, 0.25}, {1.0, 1.0}, {1.0000001, 1.0}, {1e300, 1.0}};
+  for (const auto& c : cases) EXPECT_EQ(clamp01(c.in), c.out) << c.in;
+}
+
+}  // namespace
