@@ -1,7 +1,9 @@
 #include "gfx/jpeg_decoder.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 
@@ -69,8 +71,12 @@ void termSource(j_decompress_ptr) {}
 boolean fillInputBuffer(j_decompress_ptr cinfo) {
   auto* source = reinterpret_cast<SourceManager*>(cinfo->src);
   bool endReached = false;
+  errno = 0;
   const int got = source->stream->read(source->buffer, kChunkBytes, endReached);
-  if (got < 0) refuse(cinfo, "%s", "read error");
+  if (got < 0) {
+    if (errno != 0) refuse(cinfo, "read error (%s)", std::strerror(errno));
+    refuse(cinfo, "%s", "read error");
+  }
   if (got == 0) {
     if (!source->anyBytes) refuse(cinfo, "%s", "the file is empty");
     refuse(cinfo, "%s", "the file ends before the image data is complete (truncated)");

@@ -9,7 +9,7 @@ void RenderTarget::create() {
   deviceContext = platform::currentGlDevice();
   renderContext = platform::currentGlContext();
   for (GLenum capability : {GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST, GL_DITHER, GL_FOG,
-                            GL_LIGHTING, GL_COLOR_LOGIC_OP, GL_STENCIL_TEST, GL_TEXTURE_1D,
+                            GL_LIGHTING, GL_LOGIC_OP, GL_STENCIL_TEST, GL_TEXTURE_1D,
                             GL_TEXTURE_2D}) {
     glDisable(capability);
   }

@@ -1,0 +1,198 @@
+// Loading the show's ten textures (512 x 512 JPEGs, each decoded twice as
+// colour and alpha, then uploaded), beside decoding the same files once with
+// our decoder and with djpeg, in one run.
+//
+// Uses the asset generator's files in bin/textures when they are there,
+// otherwise writes ten 512 x 512 pictures of its own into a scratch folder.
+#include <benchmark/benchmark.h>
+#include <GL/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/input_stream.h"
+#include "gfx/jpeg_decoder.h"
+#include "jpeg_writer.h"
+#include "platform/headless_gl.h"
+#include "scene/engine.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const kTextureNames[] = {"zentrova.jpg",  "zentrovaa.jpg", "zentrovab.jpg", "zentrovac.jpg",
+                                     "zentrovad.jpg", "louloudi.jpg",  "circle.jpg",    "a1.jpg",
+                                     "a2.jpg",        "a3.jpg"};
+
+struct TextureFiles {
+  std::unique_ptr<ScratchDir> scratch;  // only when the pictures were made here
+  std::vector<std::string> paths;
+  std::string tinyPath;                 // a 1 x 1 JPEG: djpeg's start-up cost alone
+  std::string origin;
+};
+
+// A smooth picture with some detail, compressed like a photograph.
+std::vector<uint8_t> showLikePicture(int seed) {
+  const int side = 512;
+  std::vector<uint8_t> rgb(side * side * 3);
+  uint32_t noise = 12345u + static_cast<uint32_t>(seed);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      uint8_t* p = &rgb[(y * side + x) * 3];
+      const int wobble = static_cast<int>((noise >> 24) & 15);
+      p[0] = static_cast<uint8_t>((x + seed * 25) % 256);
+      p[1] = static_cast<uint8_t>((((x - 256) * (x - 256) + (y - 256) * (y - 256)) / 300 + wobble) % 256);
+      p[2] = static_cast<uint8_t>((y * 2 + seed * 40 + wobble) % 256);
+    }
+  }
+  return rgb;
+}
+
+const TextureFiles& textureFiles() {
+  static const TextureFiles files = [] {
+    TextureFiles f;
+    const std::string shipped = std::string(ZENTROVA_BINARY_DIR) + "/bin/textures/";
+    bool all = true;
+    for (const char* name : kTextureNames) all = all && std::filesystem::exists(shipped + name);
+    f.scratch = std::make_unique<ScratchDir>();
+    if (all) {
+      for (const char* name : kTextureNames) f.paths.push_back(shipped + name);
+      f.origin = "asset generator's textures in " + shipped;
+    } else {
+      JpegOptions options;
+      options.quality = 90;
+      for (int i = 0; i < 10; ++i) {
+        f.paths.push_back(f.scratch->path(kTextureNames[i]));
+        writeBytes(f.paths.back(), encodeJpeg(512, 512, showLikePicture(i), options));
+      }
+      f.origin = "ten 512 x 512 pictures written by the benchmark (quality 90, 2x2 chroma)";
+    }
+    f.tinyPath = f.scratch->path("tiny.jpg");
+    writeBytes(f.tinyPath, encodeJpeg(1, 1, {128, 128, 128}));
+    std::fprintf(stderr, "texture files: %s\n", f.origin.c_str());
+    return f;
+  }();
+  return files;
+}
+
+platform::HeadlessGl& glContext() {
+  static platform::HeadlessGl gl;
+  static bool made = [] {
+    std::string error;
+    if (!platform::createHeadlessGl(gl, 64, 64, error)) {
+      std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
+      return false;
+    }
+    return true;
+  }();
+  (void)made;
+  return gl;
+}
+
+Engine& engine() {
+  static Engine e;
+  return e;
+}
+
+// The show's loading: each file as colour and alpha, uploaded as RGBA.
+void BM_LoadTenTexturePairs(benchmark::State& state) {
+  const TextureFiles& files = textureFiles();
+  if (!glContext().context) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  Engine& e = engine();
+  for (auto _ : state) {
+    for (size_t i = 0; i < files.paths.size(); ++i) {
+      std::string error;
+      if (!e.loadTexturePair(files.paths[i].c_str(), files.paths[i].c_str(), 20 + static_cast<int>(i), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+    }
+    glFinish();
+    state.PauseTiming();
+    // The show never deletes; here each round would otherwise keep 10 MB.
+    for (size_t i = 0; i < files.paths.size(); ++i) glDeleteTextures(1, &e.textureNames[20 + i]);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_LoadTenTexturePairs)->Unit(benchmark::kMillisecond);
+
+// Our decoder alone, each file once: the figure to set beside djpeg's.
+void BM_DecodeTenJpegsOnce(benchmark::State& state) {
+  const TextureFiles& files = textureFiles();
+  for (auto _ : state) {
+    for (const std::string& path : files.paths) {
+      FileInputStream stream;
+      RgbImage image;
+      std::string reason;
+      if (!stream.open(path.c_str()) || !decodeJpeg(stream, image, reason)) {
+        state.SkipWithError(reason.c_str());
+        return;
+      }
+      benchmark::DoNotOptimize(image.pixels.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_DecodeTenJpegsOnce)->Unit(benchmark::kMillisecond);
+
+bool runDjpeg(const std::string& path) {
+  // Same output as our decoder: RGB, chroma by replication.
+  const char* argv[] = {"djpeg", "-nosmooth", "-outfile", "/dev/null", path.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    return false;
+  }
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// djpeg on each of the ten files, process start-up included.
+void BM_DjpegTenFiles(benchmark::State& state) {
+  const TextureFiles& files = textureFiles();
+  for (auto _ : state) {
+    for (const std::string& path : files.paths) {
+      if (!runDjpeg(path)) {
+        state.SkipWithError("djpeg failed or is missing");
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_DjpegTenFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// djpeg ten times on a 1 x 1 file: the process start-up to subtract.
+void BM_DjpegTenStartsOnly(benchmark::State& state) {
+  const TextureFiles& files = textureFiles();
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i) {
+      if (!runDjpeg(files.tinyPath)) {
+        state.SkipWithError("djpeg failed or is missing");
+        return;
+      }
+    }
+  }
+}
+BENCHMARK(BM_DjpegTenStartsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the texture table costs when the Engine is built.
+void BM_EngineConstruction(benchmark::State& state) {
+  for (auto _ : state) {
+    auto e = std::make_unique<Engine>();
+    benchmark::DoNotOptimize(e->textureNames.data());
+  }
+}
+BENCHMARK(BM_EngineConstruction)->Unit(benchmark::kMillisecond);
+
+}  // namespace
