@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
@@ -133,8 +134,18 @@ bool resampleAudio(const float* in, size_t frames, int channels, int inRate, int
     }
     drain();
   }
+  // SDL's stream keeps back the last few hundred input frames even after a
+  // flush; feeding silence behind the music pushes them out. The output is
+  // then cut to the converted length.
+  const size_t paddingFrames = 4096 + 1024 * (static_cast<size_t>(inRate / outRate) + 1);
+  const std::vector<float> padding(std::min(paddingFrames, frames + 4096) * channels, 0.0f);
+  if (ok && SDL_AudioStreamPut(stream, padding.data(), static_cast<int>(padding.size() * sizeof(float))) != 0)
+    ok = false;
   if (ok && SDL_AudioStreamFlush(stream) != 0) ok = false;
   if (ok) drain();
+  const size_t want = static_cast<size_t>(
+      std::llround(static_cast<double>(frames) * outRate / inRate));
+  out.resize(want * static_cast<size_t>(channels), 0.0f);
   if (!ok) error = std::string("cannot convert the sample rate: ") + SDL_GetError();
   SDL_FreeAudioStream(stream);
   return ok;

@@ -43,7 +43,8 @@ void closeAudioDevice();
 double audioClockSeconds();
 
 // Resamples interleaved float frames from inRate to outRate with SDL's
-// converter. Returns false with `error` filled on failure.
+// converter; `out` gets exactly round(frames * outRate / inRate) frames,
+// aligned with the input. Returns false with `error` filled on failure.
 bool resampleAudio(const float* in, size_t frames, int channels, int inRate, int outRate,
                    std::vector<float>& out, std::string& error);
 

@@ -23,6 +23,7 @@ size_t memoryRead(void* dst, size_t itemSize, size_t count, void* source) {
   const size_t left = src->size - src->pos;
   size_t items = count;
   if (items > left / itemSize) items = left / itemSize;
+  if (items == 0) return 0;
   std::memcpy(dst, src->data + src->pos, items * itemSize);
   src->pos += items * itemSize;
   return items;

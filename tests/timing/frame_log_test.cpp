@@ -1,0 +1,119 @@
+// The frame-time log: slots of 0.1 s, in-place smoothing and the text file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "scene/engine.h"
+#include "vorbis_writer.h"
+
+namespace {
+
+std::string readText(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST(FrameLog, SlotsHoldTheLastFrameOfTheirTenthOfASecond) {
+  auto engine = std::make_unique<Engine>();
+  const std::string dir = makeScratchDir("frame-log-slots");
+  engine->openFrameLog((dir + "/slots.log").c_str(), 350.0);
+  ASSERT_TRUE(engine->frameSamples);
+  EXPECT_EQ(engine->frameSamples[0].time, 0.0);
+  EXPECT_EQ(engine->frameSamples[3499].time, 3499 * 0.1);
+  EXPECT_EQ(engine->frameSamples[3499].value, 0.0);
+
+  struct Case {
+    double time;
+    int slot;  // -1: not recorded
+  } cases[] = {{0.05, 0}, {349.95, 3499}, {350.0, -1}, {351.0, -1}, {1e12, -1},
+               {std::numeric_limits<double>::quiet_NaN(), -1}, {12.34, 123}};
+  double value = 100.0;
+  for (const Case& c : cases) {
+    value += 1.0;
+    engine->recordFrame(value, c.time, 0);
+    if (c.slot < 0) continue;
+    EXPECT_EQ(engine->frameSamples[c.slot].time, c.time) << c.time;
+    EXPECT_EQ(engine->frameSamples[c.slot].value, value) << c.time;
+  }
+  // Nothing was written past the table: the last slot holds the 349.95 frame.
+  EXPECT_EQ(engine->frameSamples[3499].time, 349.95);
+
+  // Two frames in one slot: the second stays.
+  engine->recordFrame(60.0, 5.01, 0);
+  engine->recordFrame(30.0, 5.09, 7);
+  EXPECT_EQ(engine->frameSamples[50].time, 5.09);
+  EXPECT_EQ(engine->frameSamples[50].value, 30.0);
+  EXPECT_EQ(engine->frameSamples[50].tag, 7);
+  EXPECT_EQ(engine->frameSamples[51].value, 0.0);
+  engine->writeFrameLog();
+  EXPECT_FALSE(engine->frameSamples);
+}
+
+TEST(FrameLog, WritesCountThenTimeValueTagWithSmoothing) {
+  auto engine = std::make_unique<Engine>();
+  const std::string path = makeScratchDir("frame-log-text") + "/log.txt";
+  engine->openFrameLog(path.c_str(), 0.8);  // 8 slots
+  const double values[] = {1, 2, 4, 8, 16, 32, 64};
+  for (int j = 0; j < 7; ++j) engine->recordFrame(values[j], j * 0.1 + 0.05, j == 6 ? 3 : 0);
+  engine->writeFrameLog();
+  EXPECT_FALSE(engine->frameSamples);
+  // Slot 3: (10*8 + 6*16 + 3*32 + 2*64 + 10*8 + 6*4 + 3*2 + 2*1) / 42 = 512/42.
+  // Slot 4 uses the smoothed slot 3: (160 + 192 + 192 + 0 + 160 + 6*512/42 + 12 + 4) / 42.
+  // Slot 7 had no frame: its start time, value 0, tag 0.
+  EXPECT_EQ(readText(path),
+            "8\n"
+            "0.05\n1\n0\n"
+            "0.15\n2\n0\n"
+            "0.25\n4\n0\n"
+            "0.35\n12.1905\n0\n"
+            "0.45\n18.8844\n0\n"
+            "0.55\n32\n0\n"
+            "0.65\n64\n3\n"
+            "0.7\n0\n0\n");
+}
+
+TEST(FrameLog, SixSlotsOrFewerAreNotSmoothed) {
+  for (double seconds : {0.6, 0.69, 0.3}) {
+    auto engine = std::make_unique<Engine>();
+    const std::string path = makeScratchDir("frame-log-short") + "/log.txt";
+    engine->openFrameLog(path.c_str(), seconds);
+    const int n = static_cast<int>(seconds * 10);
+    std::string want = std::to_string(n) + "\n";
+    for (int j = 0; j < n; ++j) {
+      engine->recordFrame(1 << (2 * j), j * 0.1 + 0.01, 0);
+      std::ostringstream line;
+      line << j * 0.1 + 0.01 << "\n" << (1 << (2 * j)) << "\n0\n";
+      want += line.str();
+    }
+    engine->writeFrameLog();
+    EXPECT_EQ(readText(path), want) << seconds;
+  }
+}
+
+TEST(FrameLog, UnopenableFileIsReportedOnceAndNothingBreaks) {
+  auto engine = std::make_unique<Engine>();
+  const std::string path = makeScratchDir("frame-log-bad") + "/no-such-dir/log.txt";
+  testing::internal::CaptureStderr();
+  engine->openFrameLog(path.c_str(), 350.0);
+  engine->recordFrame(60.0, 1.0, 0);
+  EXPECT_EQ(engine->frameSamples[10].value, 60.0);
+  engine->writeFrameLog();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(path), std::string::npos) << err;
+  EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  EXPECT_FALSE(engine->frameSamples);
+
+  // A teardown before the log was ever opened writes nothing and frees nothing.
+  auto unopened = std::make_unique<Engine>();
+  testing::internal::CaptureStderr();
+  unopened->writeFrameLog();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace

@@ -1,0 +1,468 @@
+// The sound layer: decoding, mixing and the heard position on plain buffers,
+// then the whole layer on SDL's dummy and disk audio drivers (no sound
+// hardware needed; each test picks its driver before SDL's audio starts).
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "timing/fsound.h"
+#include "timing/fsound_decode.h"
+#include "timing/fsound_mix.h"
+#include "timing/fsound_position.h"
+#include "vorbis_writer.h"
+
+namespace {
+
+double rmsError(const std::vector<float>& got, int gotChannels, int gotChannel,
+                const std::vector<float>& want, int wantChannels, int wantChannel, size_t frames) {
+  double sum = 0;
+  for (size_t i = 0; i < frames; ++i) {
+    const double d = got[i * gotChannels + gotChannel] - want[i * wantChannels + wantChannel];
+    sum += d * d;
+  }
+  return std::sqrt(sum / static_cast<double>(frames));
+}
+
+DecodedAudio decodeOrFail(const std::vector<uint8_t>& bytes) {
+  DecodedAudio audio;
+  std::string error;
+  EXPECT_TRUE(decodeVorbis(bytes.data(), bytes.size(), audio, error)) << error;
+  return audio;
+}
+
+// ---------------------------------------------------------------- decoding
+
+TEST(VorbisDecode, KeepsRateChannelsLengthAndContent) {
+  struct Case {
+    int rate, channels;
+    double seconds;
+  } cases[] = {{44100, 2, 3.0}, {22050, 1, 2.0}, {48000, 2, 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
+    const TestTone tone = makeTone(c.rate, c.channels, c.seconds);
+    const DecodedAudio audio = decodeOrFail(encodeVorbis(tone));
+    EXPECT_EQ(audio.rate, c.rate);
+    EXPECT_EQ(audio.sourceChannels, c.channels);
+    EXPECT_EQ(audio.channels, c.channels);
+    ASSERT_EQ(audio.frames(), tone.frames());
+    // Each channel carries its own tone (a swap or a wrong interleave would
+    // put 440 Hz against 660 Hz: an error of about 0.5).
+    for (int ch = 0; ch < c.channels; ++ch)
+      EXPECT_LT(rmsError(audio.samples, audio.channels, ch, tone.samples, tone.channels, ch, tone.frames()), 0.02);
+  }
+}
+
+TEST(VorbisDecode, FoldsSurroundIntoStereo) {
+  for (int channels = 3; channels <= 12; ++channels) {
+    const auto w = stereoFoldWeights(channels);
+    ASSERT_EQ(static_cast<int>(w.size()), channels);
+    float left = 0, right = 0;
+    for (const auto& p : w) {
+      left += p.first;
+      right += p.second;
+    }
+    EXPECT_NEAR(left, 1.0f, 1e-6f) << channels;
+    EXPECT_NEAR(right, 1.0f, 1e-6f) << channels;
+  }
+  // 7.1 in Vorbis order: FL C FR SL SR RL RR LFE. The LFE stays out; the
+  // centre reaches both sides. (An 8-channel file: libvorbisenc leaks in its
+  // 5.1 set-up, which would trip the leak checker.)
+  const auto w8 = stereoFoldWeights(8);
+  EXPECT_EQ(w8[7].first + w8[7].second, 0.0f);
+  EXPECT_GT(w8[1].first, 0.0f);
+  EXPECT_EQ(w8[1].first, w8[1].second);
+  EXPECT_EQ(w8[2].first, 0.0f);
+  EXPECT_EQ(w8[5].second, 0.0f);
+
+  const TestTone tone = makeTone(44100, 8, 1.0);
+  const DecodedAudio audio = decodeOrFail(encodeVorbis(tone));
+  EXPECT_EQ(audio.sourceChannels, 8);
+  ASSERT_EQ(audio.channels, 2);
+  ASSERT_EQ(audio.frames(), tone.frames());
+  std::vector<float> want(tone.frames() * 2, 0.0f);
+  for (size_t i = 0; i < tone.frames(); ++i)
+    for (int ch = 0; ch < 8; ++ch) {
+      want[2 * i] += w8[ch].first * tone.samples[i * 8 + ch];
+      want[2 * i + 1] += w8[ch].second * tone.samples[i * 8 + ch];
+    }
+  EXPECT_LT(rmsError(audio.samples, 2, 0, want, 2, 0, tone.frames()), 0.02);
+  EXPECT_LT(rmsError(audio.samples, 2, 1, want, 2, 1, tone.frames()), 0.02);
+}
+
+TEST(VorbisDecode, RejectsBytesThatAreNotVorbis) {
+  const std::vector<uint8_t> valid = encodeVorbis(makeTone(44100, 2, 0.5));
+  ASSERT_GT(valid.size(), 4000u);
+  std::vector<uint8_t> random(5000);
+  uint32_t x = 1;
+  for (auto& b : random) b = static_cast<uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+  std::vector<uint8_t> text(valid.size(), 'a');
+  std::vector<uint8_t> cutHeader(valid.begin(), valid.begin() + 100);
+  std::vector<uint8_t> damagedSetup = valid;
+  // The codebooks sit in the second page; scribble over its middle.
+  for (size_t i = 200; i < 3000; ++i) damagedSetup[i] ^= 0x5a;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {{"empty", {}}, {"random", random}, {"text", text}, {"cut header", cutHeader},
+               {"damaged setup", damagedSetup}};
+  for (const Case& c : cases) {
+    DecodedAudio audio;
+    std::string error;
+    EXPECT_FALSE(decodeVorbis(c.bytes.data(), c.bytes.size(), audio, error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+  DecodedAudio audio;
+  std::string error;
+  decodeVorbis(random.data(), random.size(), audio, error);
+  EXPECT_EQ(error, "not an OGG Vorbis file");
+}
+
+// ------------------------------------------------------------------ mixing
+
+TEST(MixBlock, FullVolumeCopiesStereoAndSpreadsMono) {
+  const std::vector<float> stereo = {0.1f, -0.2f, 0.3f, -0.4f, 0.5f, -0.6f};
+  MixVoice voice{stereo.data(), 3, 2, 0, 1.0f};
+  std::vector<float> out(4 * 2, 9.0f);
+  mixBlock(voice, 1.0f, out.data(), 4, 2);
+  EXPECT_EQ(out, (std::vector<float>{0.1f, -0.2f, 0.3f, -0.4f, 0.5f, -0.6f, 0.0f, 0.0f}));
+  EXPECT_EQ(voice.readFrame, 4u);
+
+  const std::vector<float> mono = {0.25f, -0.75f};
+  MixVoice monoVoice{mono.data(), 2, 1, 0, 1.0f};
+  std::vector<float> monoOut(2 * 2);
+  mixBlock(monoVoice, 1.0f, monoOut.data(), 2, 2);
+  EXPECT_EQ(monoOut, (std::vector<float>{0.25f, 0.25f, -0.75f, -0.75f}));
+}
+
+TEST(MixBlock, VolumeRampsAcrossTheBlockWithoutSteps) {
+  const int n = 1024;
+  const std::vector<float> ones(4 * n, 1.0f);
+  MixVoice voice{ones.data(), 2 * n, 2, 0, 1.0f};
+  std::vector<float> out(2 * n);
+  mixBlock(voice, 0.0f, out.data(), n, 2);
+  // Gain from 1 to 0 in equal steps of 1/n, the same on both channels.
+  EXPECT_NEAR(out[0], 1.0f - 1.0f / n, 1e-6f);
+  EXPECT_EQ(out[2 * n - 2], 0.0f);
+  for (int i = 1; i < n; ++i) {
+    EXPECT_EQ(out[2 * i], out[2 * i + 1]);
+    EXPECT_NEAR(out[2 * (i - 1)] - out[2 * i], 1.0f / n, 1e-5f) << i;
+  }
+  EXPECT_EQ(voice.gain, 0.0f);
+  // The next block at the same volume is silent; 255 -> 128 lands exactly.
+  mixBlock(voice, 0.0f, out.data(), n / 2, 2);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(out[i], 0.0f);
+  voice.gain = 128.0f / 255.0f;
+  mixBlock(voice, 128.0f / 255.0f, out.data(), 4, 2);
+  EXPECT_EQ(out[7], 128.0f / 255.0f);
+}
+
+TEST(MixBlock, PastTheEndGivesSilenceAndKeepsCounting) {
+  const std::vector<float> music(2 * 10, 0.5f);
+  MixVoice voice{music.data(), 10, 2, 8, 1.0f};
+  std::vector<float> out(2 * 16, 9.0f);
+  mixBlock(voice, 1.0f, out.data(), 16, 2);
+  for (int i = 0; i < 2 * 16; ++i) EXPECT_EQ(out[i], i < 4 ? 0.5f : 0.0f) << i;
+  mixBlock(voice, 1.0f, out.data(), 16, 2);
+  EXPECT_EQ(voice.readFrame, 8u + 32u);
+}
+
+// ---------------------------------------------------------- heard position
+
+TEST(HeardFrame, InterpolatesWithinOneBlockAndTakesOffLatency) {
+  struct Case {
+    uint64_t blockStart;
+    double blockTime, now;
+    int latency;
+    double want;
+  } cases[] = {
+      {44100, 10.0, 10.0, 0, 44100},          // at the callback: the block's first frame
+      {44100, 10.0, 10.01, 0, 44100 + 441},   // 10 ms later
+      {44100, 10.0, 10.5, 0, 44100 + 1024},   // a late callback: at most one block on
+      {44100, 10.0, 9.9, 0, 44100},           // a reading from before the block
+      {44100, 10.0, 10.01, 1024, 44100 + 441 - 1024},
+      {0, 10.0, 10.0, 1024, 0},               // never below the start
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(heardFrame(c.blockStart, c.blockTime, c.now, 44100.0, 1024, c.latency), c.want, 1e-6)
+        << c.blockStart << " " << c.now << " " << c.latency;
+
+  PlayClock clock;
+  publishBlock(clock, 123456789012ull, 42.5);
+  uint64_t start = 0;
+  double time = 0;
+  readBlock(clock, start, time);
+  EXPECT_EQ(start, 123456789012ull);
+  EXPECT_EQ(time, 42.5);
+}
+
+// ------------------------------------------- the layer on SDL audio drivers
+
+using Clock = std::chrono::steady_clock;
+
+void useDummyAudio() {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The disk driver writes every frame the device plays to `file`.
+void useDiskAudio(const std::string& file) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+}
+
+std::string writeTone(const std::string& dir, const TestTone& tone) {
+  const std::string path = dir + "/tone.ogg";
+  EXPECT_TRUE(writeBytes(path, encodeVorbis(tone)));
+  return path;
+}
+
+SoundSample* startMusic(const std::string& path) {
+  EXPECT_TRUE(FSOUND_Init(44100, 32, 2)) << FSOUND_LastError();
+  SoundSample* sample = FSOUND_Sample_Load(-1, path.c_str(), 0x130, 0, 0);
+  EXPECT_NE(sample, nullptr) << FSOUND_LastError();
+  EXPECT_TRUE(FSOUND_Sample_SetMode(sample, 1));
+  EXPECT_EQ(FSOUND_PlaySound(-1, sample), 0) << FSOUND_LastError();
+  return sample;
+}
+
+// Polls until the heard position reaches `frames` (bounded wait).
+void waitForPosition(unsigned int frames, double maxSeconds) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(maxSeconds);
+  while (FSOUND_GetCurrentPosition(0) < frames && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GE(FSOUND_GetCurrentPosition(0), frames) << "the position did not get there in time";
+}
+
+std::vector<float> readFloats(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<float> floats(bytes.size() / sizeof(float));
+  std::memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
+  return floats;
+}
+
+// The first stereo frame of `written` from which `music` follows exactly for
+// `frames` frames (the device plays silence before the music starts), or -1.
+long findStart(const std::vector<float>& written, const std::vector<float>& music, size_t frames) {
+  const size_t writtenFrames = written.size() / 2;
+  for (size_t k = 0; k + frames <= writtenFrames; ++k)
+    if (std::equal(music.begin(), music.begin() + 2 * frames, written.begin() + 2 * k))
+      return static_cast<long>(k);
+  return -1;
+}
+
+int threadCount() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+TEST(SoundLayer, ReportsPositionAndRateOfWhatPlays) {
+  useDummyAudio();
+  const std::string dir = makeScratchDir("sound-position");
+  struct Case {
+    int rate, channels;
+  } cases[] = {{44100, 2}, {22050, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz");
+    startMusic(writeTone(dir, makeTone(c.rate, c.channels, 1.5)));
+    EXPECT_EQ(FSOUND_GetFrequency(0), c.rate);
+    const auto t0 = Clock::now();
+    unsigned int previous = 0;
+    for (int i = 0; i < 60; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const unsigned int position = FSOUND_GetCurrentPosition(0);
+      EXPECT_GE(position, previous);
+      previous = position;
+    }
+    // Music seconds against wall seconds: loose bounds, for a loaded machine;
+    // a position in device frames or a wrong rate is off by a factor of 2.
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double music = static_cast<double>(FSOUND_GetCurrentPosition(0)) / FSOUND_GetFrequency(0);
+    EXPECT_GT(music, wall * 0.75 - 0.05);
+    EXPECT_LT(music, wall * 1.25 + 0.05);
+    FSOUND_Close();
+  }
+}
+
+TEST(SoundLayer, PositionKeepsAdvancingAfterTheEnd) {
+  useDummyAudio();
+  const TestTone tone = makeTone(22050, 1, 0.3);
+  startMusic(writeTone(makeScratchDir("sound-past-end"), tone));
+  const unsigned int end = static_cast<unsigned int>(tone.frames());
+  waitForPosition(end + 22050 / 10, 10.0);
+  const unsigned int first = FSOUND_GetCurrentPosition(0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const unsigned int later = FSOUND_GetCurrentPosition(0);
+  // 0.3 s at 22050 frames per second, with room for a loaded machine.
+  EXPECT_GT(later - first, 22050u * 15 / 100);
+  EXPECT_EQ(FSOUND_GetFrequency(0), 22050);
+  FSOUND_Close();
+}
+
+TEST(SoundLayer, DiskDriverWritesTheDecodedMusicAtTheSetVolume) {
+  const std::string dir = makeScratchDir("sound-disk-volume");
+  const std::string out = dir + "/out.raw";
+  useDiskAudio(out);
+  const TestTone tone = makeTone(44100, 2, 1.0);
+  const std::string path = writeTone(dir, tone);
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(readWholeFile(path.c_str(), 1 << 24, bytes, error));
+  const DecodedAudio music = decodeOrFail(bytes);
+
+  ASSERT_TRUE(FSOUND_Init(44100, 32, 2)) << FSOUND_LastError();
+  EXPECT_TRUE(FSOUND_SetVolume(-3, 128));
+  SoundSample* sample = FSOUND_Sample_Load(-1, path.c_str(), 0x130, 0, 0);
+  ASSERT_NE(sample, nullptr) << FSOUND_LastError();
+  ASSERT_EQ(FSOUND_PlaySound(-1, sample), 0);
+  waitForPosition(static_cast<unsigned int>(music.frames()) + 4096, 10.0);
+  FSOUND_Close();
+
+  std::vector<float> scaled = music.samples;
+  for (float& s : scaled) s *= 128.0f / 255.0f;
+  const std::vector<float> written = readFloats(out);
+  const long start = findStart(written, scaled, 256);
+  ASSERT_GE(start, 0) << "the music is not in the device output";
+  ASSERT_GE(written.size(), 2 * (start + music.frames()));
+  // Every frame of the music at 128/255, then silence.
+  EXPECT_TRUE(std::equal(scaled.begin(), scaled.end(), written.begin() + 2 * start));
+  for (size_t i = 2 * (start + music.frames()); i < written.size(); ++i) ASSERT_EQ(written[i], 0.0f) << i;
+}
+
+TEST(SoundLayer, DiskDriverRampsToSilenceWhenTheVolumeDrops) {
+  const std::string dir = makeScratchDir("sound-disk-ramp");
+  const std::string out = dir + "/out.raw";
+  useDiskAudio(out);
+  const TestTone tone = makeTone(44100, 2, 2.0);
+  const std::string path = writeTone(dir, tone);
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(readWholeFile(path.c_str(), 1 << 24, bytes, error));
+  const DecodedAudio music = decodeOrFail(bytes);
+
+  startMusic(path);
+  waitForPosition(44100 / 2, 10.0);
+  FSOUND_SetVolume(-3, 0);
+  waitForPosition(44100, 10.0);
+  FSOUND_Close();
+
+  const std::vector<float> written = readFloats(out);
+  const long start = findStart(written, music.samples, 256);
+  ASSERT_GE(start, 0);
+  const size_t frames = std::min(music.frames(), written.size() / 2 - start);
+  // Exact music up to the drop; then a gain that only falls, by at most one
+  // 1024th per frame, to exactly 0, and stays there.
+  size_t k = 0;
+  while (k < frames && written[2 * (start + k)] == music.samples[2 * k] &&
+         written[2 * (start + k) + 1] == music.samples[2 * k + 1])
+    ++k;
+  EXPECT_GT(k, 44100u / 4) << "the music changed before the volume did";
+  ASSERT_LT(k, frames) << "the volume change never reached the output";
+  double gain = 1.0;
+  size_t gainFrame = k;
+  size_t silentFrom = 0;
+  for (size_t i = k; i < frames; ++i) {
+    const float* w = &written[2 * (start + i)];
+    const float* m = &music.samples[2 * i];
+    if (w[0] == 0.0f && w[1] == 0.0f) {
+      if (!silentFrom) silentFrom = i;
+      continue;
+    }
+    ASSERT_EQ(silentFrom, 0u) << "sound again after silence at frame " << i;
+    if (std::fabs(m[0]) > 0.05f) {
+      const double g = w[0] / m[0];
+      EXPECT_LE(g, gain + 1e-4) << i;
+      EXPECT_GE(g, gain - (i - gainFrame + 1) / 1024.0 - 1e-4) << "a step in the volume at frame " << i;
+      gain = g;
+      gainFrame = i;
+    }
+  }
+  ASSERT_GT(silentFrom, k);
+  EXPECT_LE(silentFrom - k, 1024u + 1);
+}
+
+TEST(SoundLayer, ResamplesToTheDeviceRateAndSpreadsMono) {
+  const std::string dir = makeScratchDir("sound-disk-mono");
+  const std::string out = dir + "/out.raw";
+  useDiskAudio(out);
+  const TestTone tone = makeTone(22050, 1, 0.5);
+  startMusic(writeTone(dir, tone));
+  waitForPosition(static_cast<unsigned int>(tone.frames()) + 4096, 10.0);
+  FSOUND_Close();
+  const std::vector<float> written = readFloats(out);
+  // 440 Hz at 44.1 kHz on both channels: count rising zero crossings of the
+  // whole output (the rest is silence).
+  size_t crossings = 0;
+  for (size_t i = 1; i < written.size() / 2; ++i) {
+    ASSERT_EQ(written[2 * i], written[2 * i + 1]) << i;
+    if (written[2 * (i - 1)] < 0.0f && written[2 * i] >= 0.0f) ++crossings;
+  }
+  EXPECT_NEAR(static_cast<double>(crossings), 440 * 0.5, 3);
+}
+
+TEST(SoundLayer, CloseEndsTheDeviceThreadAndCanStartAgain) {
+  useDummyAudio();
+  const std::string path = writeTone(makeScratchDir("sound-close"), makeTone(44100, 2, 0.5));
+  const int before = threadCount();
+  startMusic(path);
+  waitForPosition(4410, 10.0);
+  EXPECT_GT(threadCount(), before);
+  FSOUND_Close();
+  EXPECT_EQ(threadCount(), before);
+  EXPECT_EQ(FSOUND_GetCurrentPosition(0), 0u);
+  EXPECT_EQ(FSOUND_GetFrequency(0), 0);
+  FSOUND_Close();  // a second close does nothing
+  startMusic(path);
+  EXPECT_EQ(FSOUND_GetFrequency(0), 44100);
+  FSOUND_Close();
+  EXPECT_EQ(threadCount(), before);
+}
+
+TEST(SoundLayer, NoDeviceFailsTheStart) {
+  const std::string dir = makeScratchDir("sound-no-device");
+  struct Case {
+    const char* driver;
+    std::string file;
+  } cases[] = {{"no-such-driver", ""}, {"disk", dir + "/missing-dir/out.raw"}};
+  for (const Case& c : cases) {
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    setenv("SDL_DISKAUDIOFILE", c.file.c_str(), 1);
+    EXPECT_FALSE(FSOUND_Init(44100, 32, 2)) << c.driver;
+    EXPECT_STRNE(FSOUND_LastError(), "") << c.driver;
+    EXPECT_EQ(FSOUND_Sample_Load(-1, "music.ogg", 0x130, 0, 0), nullptr);
+    FSOUND_Close();
+  }
+}
+
+TEST(SoundLayer, BadMusicFilesNameTheFileAndTheReason) {
+  useDummyAudio();
+  const std::string dir = makeScratchDir("sound-bad-file");
+  const std::string corrupt = dir + "/corrupt.ogg";
+  ASSERT_TRUE(writeBytes(corrupt, std::vector<uint8_t>(3000, 0x42)));
+  const std::string missing = dir + "/missing.ogg";
+  ASSERT_TRUE(FSOUND_Init(44100, 32, 2)) << FSOUND_LastError();
+  struct Case {
+    std::string path;
+    const char* reason;
+  } cases[] = {{missing, "No such file or directory"}, {corrupt, "not an OGG Vorbis file"}, {dir, "Is a directory"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FSOUND_Sample_Load(-1, c.path.c_str(), 0x130, 0, 0), nullptr);
+    EXPECT_EQ(std::string(FSOUND_LastError()), c.path + ": " + c.reason);
+  }
+  EXPECT_EQ(FSOUND_PlaySound(-1, nullptr), -1);
+  EXPECT_EQ(FSOUND_GetCurrentPosition(0), 0u);
+  FSOUND_Close();
+}
+
+}  // namespace
