@@ -23,7 +23,7 @@ class MemoryStream final : public InputStream {
     if (pos_ >= failAt_) return -1;
     const size_t left = bytes_.size() - pos_;
     const size_t n = std::min({left, static_cast<size_t>(maxBytes), static_cast<size_t>(chunk_)});
-    std::memcpy(buffer, bytes_.data() + pos_, n);
+    if (n > 0) std::memcpy(buffer, bytes_.data() + pos_, n);
     pos_ += n;
     if (n == 0) endReached = true;
     return static_cast<int>(n);
