@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <GL/gl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -146,7 +147,9 @@ void BM_DecodeTenJpegsOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeTenJpegsOnce)->Unit(benchmark::kMillisecond);
 
-bool runDjpeg(const std::string& path) {
+// Runs djpeg on one file and adds the child's CPU time (user + system) to
+// cpuSeconds: wall time on a shared machine says little about decoding.
+bool runDjpeg(const std::string& path, double& cpuSeconds) {
   // Same output as our decoder: RGB, chroma by replication.
   const char* argv[] = {"djpeg", "-nosmooth", "-outfile", "/dev/null", path.c_str(), nullptr};
   pid_t pid = 0;
@@ -154,35 +157,43 @@ bool runDjpeg(const std::string& path) {
     return false;
   }
   int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  cpuSeconds += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // djpeg on each of the ten files, process start-up included.
 void BM_DjpegTenFiles(benchmark::State& state) {
   const TextureFiles& files = textureFiles();
+  double cpuSeconds = 0;
   for (auto _ : state) {
     for (const std::string& path : files.paths) {
-      if (!runDjpeg(path)) {
+      if (!runDjpeg(path, cpuSeconds)) {
         state.SkipWithError("djpeg failed or is missing");
         return;
       }
     }
   }
   state.SetItemsProcessed(state.iterations() * 10);
+  state.counters["djpeg_cpu_ms"] = cpuSeconds * 1e3 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DjpegTenFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // djpeg ten times on a 1 x 1 file: the process start-up to subtract.
 void BM_DjpegTenStartsOnly(benchmark::State& state) {
   const TextureFiles& files = textureFiles();
+  double cpuSeconds = 0;
   for (auto _ : state) {
     for (int i = 0; i < 10; ++i) {
-      if (!runDjpeg(files.tinyPath)) {
+      if (!runDjpeg(files.tinyPath, cpuSeconds)) {
         state.SkipWithError("djpeg failed or is missing");
         return;
       }
     }
   }
+  state.counters["djpeg_cpu_ms"] = cpuSeconds * 1e3 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DjpegTenStartsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
