@@ -34,8 +34,52 @@ void discardDraws(int count) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kTrailSegments = 300;
+
+// One ribbon's trail vertices, k = 0 .. count - 1: the point 0.8 of the way
+// from A(s) to B(s) and B(s) itself, s = k / 300, as the floats GL receives.
+// The four passes draw the same ribbons at the same parameters, so each point
+// is computed once per frame and sent up to four times.
+struct TrailStrip {
+  int count = 0;
+  float innerX[kTrailSegments], innerY[kTrailSegments];
+  float outerX[kTrailSegments], outerY[kTrailSegments];
+};
+
+void computeTrail(const RibbonPair& ribbon, double segments, TrailStrip& strip) {
+  strip.count = 0;
+  for (int k = 0; k < segments; ++k) {
+    const double s = k * (1.0 / 300.0);
+    const Vector p = edgeAt(ribbon.first, s);
+    const Vector q = edgeAt(ribbon.second, s);
+    const Vector inner = Vector::add(p, Vector::scale(Vector::subtract(q, p), 0.8));
+    strip.innerX[k] = static_cast<float>(inner.x);
+    strip.innerY[k] = static_cast<float>(inner.y);
+    strip.outerX[k] = static_cast<float>(q.x);
+    strip.outerY[k] = static_cast<float>(q.y);
+    strip.count = k + 1;
+  }
+}
+
+// Ribbon j of pass H grows from 6 + 4 H + j over ten seconds; all shrink away
+// from 50 to 55. The strip has the vertex pairs k = 0, 1, ... while k < 300 a.
+double trailSegments(double time, int pass, int j) {
+  const double grown = clamp01((time - 6.0 - 4.0 * pass - j) * 0.1) - clamp01((time - 50.0) * 0.2);
+  return kTrailSegments * grown;
+}
+
+}  // namespace
+
 void drawRibbonTrails(const Scene& scene) {
   const double time = scene.time;
+  // Pass 0 starts first, so it draws the longest strip of every ribbon.
+  static TrailStrip strips[Scene::kDrawnRibbons];
+  for (int j = 0; j < Scene::kDrawnRibbons; ++j) {
+    computeTrail(scene.ribbons[Scene::kFirstRibbonSlot + j], trailSegments(time, 0, j), strips[j]);
+  }
+
   for (int pass = 0; pass < 4; ++pass) {
     glPushMatrix();
     glLoadIdentity();
@@ -51,24 +95,18 @@ void drawRibbonTrails(const Scene& scene) {
 
     // Ten draws per ribbon; the colour uses draws 5 .. 7 of each ten.
     for (int j = 0; j < Scene::kDrawnRibbons; ++j) {
-      const RibbonPair& ribbon = scene.ribbons[Scene::kFirstRibbonSlot + j];
       discardDraws(4);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      // Grows from 6 + 4 * pass + j over ten seconds; all shrink away from 50 to 55.
-      const double grown = clamp01((time - 6.0 - 4.0 * pass - j) * 0.1) - clamp01((time - 50.0) * 0.2);
-      const double segments = 300.0 * grown;
+      const double segments = trailSegments(time, pass, j);
       const double r1 = randomUnit();
       const double r2 = randomUnit();
       const double r3 = randomUnit();
       glColor4f(static_cast<float>(0.4 * r3), static_cast<float>(0.4 * r2), static_cast<float>(0.4 * r1), 0.8f);
       glBegin(GL_QUAD_STRIP);
-      for (int k = 0; k < segments; ++k) {
-        const double s = k * (1.0 / 300.0);
-        const Vector p = edgeAt(ribbon.first, s);
-        const Vector q = edgeAt(ribbon.second, s);
-        const Vector inner = Vector::add(p, Vector::scale(Vector::subtract(q, p), 0.8));
-        vertexXY(inner.x, inner.y);
-        vertexXY(q.x, q.y);
+      const TrailStrip& strip = strips[j];
+      for (int k = 0; k < segments && k < strip.count; ++k) {
+        glVertex3f(strip.innerX[k], strip.innerY[k], 0.0f);
+        glVertex3f(strip.outerX[k], strip.outerY[k], 0.0f);
       }
       glEnd();
       discardDraws(3);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,7 +28,7 @@ struct Lcg {
   uint32_t state;
   double unit() {
     state = state * 214013u + 2531011u;
-    return static_cast<double>((state >> 16) & 32767u) / 32767.0;
+    return static_cast<double>((state >> 16) & 32767u) * (1.0 / 32767.0);  // times 1/32767
   }
 };
 
@@ -114,7 +115,9 @@ TEST_F(SceneInit, RibbonsAreBuiltWithFlatShapeParameters) {
     const bool drawn = slot >= 10 && slot < 18;
     EXPECT_EQ(scene->ribbons[slot].first.count, drawn ? 200 : 0) << "slot " << slot;
     EXPECT_EQ(scene->ribbons[slot].second.count, drawn ? 200 : 0) << "slot " << slot;
-    if (drawn) EXPECT_FALSE(scene->ribbons[slot].second.closed) << "slot " << slot;
+    if (drawn) {
+      EXPECT_FALSE(scene->ribbons[slot].second.closed) << "slot " << slot;
+    }
   }
 }
 

@@ -29,7 +29,7 @@ struct Lcg {
   uint32_t state;
   double unit() {
     state = state * 214013u + 2531011u;
-    return static_cast<double>((state >> 16) & 32767u) / 32767.0;
+    return static_cast<double>((state >> 16) & 32767u) * (1.0 / 32767.0);  // times 1/32767
   }
   void skip(int n) {
     for (int i = 0; i < n; ++i) unit();
