@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,11 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int /*flags*/) {
     return fail(error);
   layer.open = true;
   layer.volume = 255;
+  // A process that ends without FSOUND_Close (the window's quit path) must
+  // not leave the audio thread mixing from samples that static destruction
+  // is freeing.
+  static const bool closesAtExit = std::atexit(FSOUND_Close) == 0;
+  (void)closesAtExit;
   stopPlayback();
   platform::startAudioDevice();
   return 1;
