@@ -5,6 +5,7 @@
 // for every new point, fresh buffers on every call).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "eight_ribbons.h"
@@ -38,9 +39,18 @@ void eightRibbonRebuild(benchmark::State& state) {
   }
 }
 
-BENCHMARK_TEMPLATE(eightRibbonRebuild, eight_ribbons::buildWithEngine)->Name("EightRibbonRebuild/Engine")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(eightRibbonRebuild, buildPlain)->Name("EightRibbonRebuild/Plain")->Unit(benchmark::kMicrosecond);
+// On a shared machine the fastest of several repetitions is the steadiest
+// figure: run with --benchmark_repetitions=N to get it.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK_TEMPLATE(eightRibbonRebuild, eight_ribbons::buildWithEngine)
+    ->Name("EightRibbonRebuild/Engine")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(eightRibbonRebuild, buildPlain)
+    ->Name("EightRibbonRebuild/Plain")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
 // The heaviest single step: a 200-point path resampled with 4 chords per unit.
 void resamplePath(benchmark::State& state) {
@@ -60,6 +70,12 @@ void resamplePath(benchmark::State& state) {
     benchmark::DoNotOptimize(work.points.data());
   }
 }
-BENCHMARK(resamplePath)->Name("ResamplePath200x4")->Arg(0)->Arg(1)->ArgName("plain")->Unit(benchmark::kMicrosecond);
+BENCHMARK(resamplePath)
+    ->Name("ResamplePath200x4")
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("plain")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
 }  // namespace

@@ -6,8 +6,8 @@
 namespace {
 
 // Where a parameter falls on the curve: an end point copied whole (open
-// splines only), segment g at local parameter l in [0, 1], or nowhere (a
-// non-finite parameter on a closed spline).
+// splines only), segment g at local parameter l, or nowhere (a non-finite
+// parameter on a closed spline).
 struct Place {
   enum Kind { kFirstPoint, kLastPoint, kSegment, kNowhere };
   Kind kind;
@@ -19,10 +19,11 @@ struct Place {
 // Closed: between 2 and count - 2 the parameter is used as it is; elsewhere
 // it is shifted by 10,000 periods to make it positive, and the shifted value
 // rounded to single precision gives l (so l has the float resolution at
-// 10,000 * count there). The integer part and the period are taken in double
+// 10,000 * count there: 1/128 for 10 points; above 1,677 points the spacing
+// exceeds 1 and l can leave 0 .. 1, as the rule implies). The integer part and the period are taken in double
 // with floor/fmod, which equal truncation and % for every shifted value >= 0
 // and keep the index in range for any finite parameter.
-Place locate(const Spline& s, float t) {
+inline Place locate(const Spline& s, float t) {
   const int32_t n = s.count;
   const double td = t;
   if (!s.closed) {
@@ -53,7 +54,7 @@ struct Cubic {
   double a3[3];
 };
 
-void setAxis(Cubic& c, int axis, double p0, double p1, double p2, double p3) {
+inline void setAxis(Cubic& c, int axis, double p0, double p1, double p2, double p3) {
   const double m1 = (p2 - p0) / 2.0;
   const double m2 = (p3 - p1) / 2.0;
   c.p1[axis] = p1;
@@ -65,7 +66,7 @@ void setAxis(Cubic& c, int axis, double p0, double p1, double p2, double p3) {
 // The four control points of segment g: the end point repeats at the ends of
 // an open spline; a closed one wraps around. Indices are 32-bit, so g + 2
 // cannot wrap even at the largest spline.
-Cubic cubicOf(const Spline& s, int32_t g) {
+inline Cubic cubicOf(const Spline& s, int32_t g) {
   const int32_t n = s.count;
   int32_t i0, i1 = g, i2, i3;
   if (s.closed) {
@@ -88,28 +89,26 @@ Cubic cubicOf(const Spline& s, int32_t g) {
   return c;
 }
 
-double axisAt(const Cubic& c, int axis, double l) {
+inline double axisAt(const Cubic& c, int axis, double l) {
   const double l2 = l * l;
   const double l3 = l2 * l;
   return c.p1[axis] + c.m1[axis] * l + c.a2[axis] * l2 + c.a3[axis] * l3;
 }
 
-void pointAt(const Cubic& c, double l, Vector& out) {
+inline void pointAt(const Cubic& c, double l, Vector& out) {
   out.x = axisAt(c, 0, l);
   out.y = axisAt(c, 1, l);
   out.z = axisAt(c, 2, l);
 }
 
-// Evaluates one spline many times, keeping the coefficients of the last
-// segment used. Gives exactly what Spline::evaluate gives (same code, same
-// order of operations); only the recomputation of the coefficients is saved
-// while consecutive parameters stay on one segment.
-struct CachedCurve {
+// Evaluates one spline many times with the coefficients of every segment
+// computed once up front. Gives exactly what Spline::evaluate gives (same
+// code, same order of operations); only the coefficients are not recomputed.
+struct PrecomputedCurve {
   const Spline& spline;
-  int32_t segment = -1;
-  Cubic cubic{};
+  const std::vector<Cubic>& cubics;  // one per segment, cubics[g] == cubicOf(spline, g)
 
-  void evaluate(float t, Vector& out) {
+  void evaluate(float t, Vector& out) const {
     const Place place = locate(spline, t);
     switch (place.kind) {
       case Place::kFirstPoint: out = spline.points[0]; return;
@@ -117,11 +116,7 @@ struct CachedCurve {
       case Place::kNowhere: return;
       case Place::kSegment: break;
     }
-    if (place.g != segment) {
-      cubic = cubicOf(spline, place.g);
-      segment = place.g;
-    }
-    pointAt(cubic, place.l, out);
+    pointAt(cubics[place.g], place.l, out);
   }
 };
 
@@ -167,11 +162,11 @@ int64_t findArcSpan(const float* table, int64_t steps, double f, int64_t from) {
 // without changing a result bit:
 // - each table parameter is evaluated once, not once as the end of one chord
 //   and again as the start of the next;
-// - segment coefficients are computed once per segment (CachedCurve);
+// - segment coefficients are computed once per segment (PrecomputedCurve);
 // - the targets never decrease, so each search resumes at the step the
 //   previous one found (exact, see findArcSpan);
-// - the table and the new point list are reused buffers: after a few calls
-//   no call allocates.
+// - the coefficients, the table and the new point list live in reused
+//   buffers: after a few calls no call allocates.
 void Spline::resample(int n, int samplesPerSegment) {
   const int k = samplesPerSegment;
   if (count < 2 || k <= 0) return;
@@ -180,24 +175,35 @@ void Spline::resample(int n, int samplesPerSegment) {
     return;
   }
 
+  // Scratch kept between calls so that the per-frame rebuilds do not allocate.
+  thread_local std::vector<Cubic> cubics;
   thread_local std::vector<float> table;
   thread_local std::vector<Vector> fresh;
+
+  cubics.resize(static_cast<size_t>(count));
+  for (int32_t g = 0; g < count; ++g) cubics[g] = cubicOf(*this, g);
+  const PrecomputedCurve curve{*this, cubics};
 
   const int64_t steps = static_cast<int64_t>(count) * k;
   table.resize(static_cast<size_t>(steps) + 1);
   const float kf = static_cast<float>(k);
-  CachedCurve curve{*this};
 
-  Vector start, end;
-  curve.evaluate(0.0f, start);
-  table[0] = 0.0f;
+  // One pass: the curve at parameter (j + 1) / k, the chord from the previous
+  // sample, the running total. Only the float total is a sequential chain;
+  // it is kept in a register so that the next sample's evaluation and square
+  // root overlap with it.
+  Vector previous, next;
+  curve.evaluate(0.0f, previous);
+  float running = 0.0f;
+  table[0] = running;
   for (int64_t j = 0; j < steps; ++j) {
-    curve.evaluate(static_cast<float>(j + 1) / kf, end);
-    const double dx = end.x - start.x;
-    const double dy = end.y - start.y;
-    const double dz = end.z - start.z;
-    table[j + 1] = static_cast<float>(static_cast<double>(table[j]) + std::sqrt(dx * dx + dy * dy + dz * dz));
-    start = end;
+    curve.evaluate(static_cast<float>(j + 1) / kf, next);
+    const double dx = next.x - previous.x;
+    const double dy = next.y - previous.y;
+    const double dz = next.z - previous.z;
+    running = static_cast<float>(static_cast<double>(running) + std::sqrt(dx * dx + dy * dy + dz * dz));
+    table[j + 1] = running;
+    previous = next;
   }
 
   const double total = table[steps];
