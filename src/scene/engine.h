@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model3ds/model3ds.h"
 #include "timing/frame_log.h"
 
 struct Engine {
@@ -25,6 +26,11 @@ struct Engine {
   static constexpr int32_t kTextureTableSize = 3000000;
   std::vector<uint32_t> textureNames = std::vector<uint32_t>(kTextureTableSize, 0u);
   int32_t textureBase = 0;
+
+  // Model objects for scenes that read 3DS files (model3ds/); constructed
+  // empty (no buffer, empty lists), which is cheap. This show loads none.
+  static constexpr int32_t kModelCount = 1000;
+  Model3ds models[kModelCount];
 
   // Window projection: 75 + fieldOfViewOffset degrees, aspect 1, nearPlane .. farPlane.
   double fieldOfViewOffset = 0.0;

@@ -1,0 +1,240 @@
+// Object nodes of the key-frame data (0xB002): pivots, position and rotation
+// tracks, their per-frame tables, and the move of mesh vertices into the
+// mesh's local frame.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "model3ds/model3ds.h"
+
+namespace {
+
+// Least bytes one key takes: a 6-byte key header and the values.
+constexpr uint32_t kPositionKeyBytes = 6 + 3 * 4;
+constexpr uint32_t kRotationKeyBytes = 6 + 4 * 4;
+
+// Calls write(j, i, start, end) for every frame i of key j's segment, which
+// runs from frame[j] up to, not including, end = min(frame[j+1], frameCount),
+// or frameCount for the last key. Where segments overlap (keys out of order)
+// the later key wins, exactly as if the segments were written in key order;
+// each frame is then written once, from the last key covering it, so no key
+// order costs more than the table.
+template <typename FrameOf, typename Write>
+void forEachSegmentFrame(size_t keyCount, FrameOf frameOf, uint32_t frameCount, Write write) {
+  auto segmentEnd = [&](size_t j) {
+    return j + 1 < keyCount ? std::min(frameOf(j + 1), frameCount) : frameCount;
+  };
+  bool overlap = false;
+  uint32_t reached = 0;
+  for (size_t j = 0; j < keyCount; ++j) {
+    const uint32_t start = frameOf(j), end = segmentEnd(j);
+    if (start >= end) continue;
+    if (start < reached) overlap = true;
+    reached = std::max(reached, end);
+  }
+  if (!overlap) {
+    for (size_t j = 0; j < keyCount; ++j) {
+      const uint32_t start = frameOf(j), end = segmentEnd(j);
+      for (uint32_t i = start; i < end; ++i) write(j, i, start, end);
+    }
+    return;
+  }
+  // Last key first; nextFree skips the frames already written (a union-find
+  // over frames with path halving).
+  std::vector<uint32_t> nextFree(static_cast<size_t>(frameCount) + 1);
+  for (uint32_t i = 0; i <= frameCount; ++i) nextFree[i] = i;
+  auto find = [&](uint32_t i) {
+    while (nextFree[i] != i) {
+      nextFree[i] = nextFree[nextFree[i]];
+      i = nextFree[i];
+    }
+    return i;
+  };
+  for (size_t j = keyCount; j-- > 0;) {
+    const uint32_t start = frameOf(j), end = segmentEnd(j);
+    if (start >= end) continue;
+    for (uint32_t i = find(start); i < end; i = find(i + 1)) {
+      write(j, i, start, end);
+      nextFree[i] = i + 1;
+    }
+  }
+}
+
+// Fraction of the way from start to end at frame i.
+double segmentFraction(uint32_t i, uint32_t start, uint32_t end) {
+  return static_cast<double>(i - start) / static_cast<double>(end - start);
+}
+
+template <typename T>
+void freeList(std::vector<T>& list) {
+  std::vector<T>().swap(list);
+}
+
+}  // namespace
+
+void Model3ds::readObjectNode(const ChunkRef& node) {
+  seek(node.start);
+  ChunkRef header{0xB010};
+  if (!findChunk(header, node)) return;
+  char name[19];
+  readString(name, sizeof name, std::min(header.end, node.end));
+  if (!hasMeshNamed(name)) return;  // the node keeps empty key lists
+
+  // Every search starts again at the node's start: the children may come in any order.
+  seek(node.start);
+  ChunkRef pivot{0xB013};
+  if (findChunk(pivot, node)) {
+    const float x = readF32();
+    const float y = readF32();
+    const float z = readF32();
+    currentNode.pivots.push_back({x, y, z, 0.0f});
+  }
+
+  seek(node.start);
+  ChunkRef positions{0xB020};
+  if (findChunk(positions, node)) {
+    skip(2);  // flags
+    skip(4);
+    applyFrameCountRule(readU32());
+    readTrackKeys(positions, node, false, name);
+  }
+
+  seek(node.start);
+  ChunkRef rotations{0xB021};
+  if (findChunk(rotations, node)) {
+    skip(2);
+    skip(4);
+    skip(4);
+    readTrackKeys(rotations, node, true, name);
+  }
+  seek(node.start);
+}
+
+void Model3ds::readTrackKeys(const ChunkRef& track, const ChunkRef& node, bool rotation, const std::string& owner) {
+  if (remaining() < 4) return;  // no key count: the track ends here
+  uint32_t count = readU32();
+  // The keys must fit in the track and in its node: a node's tracks can then
+  // never make the same bytes count as keys of many nodes.
+  ChunkRef within = track;
+  within.end = std::min(track.end, node.end);
+  count = fitCount(count, rotation ? kRotationKeyBytes : kPositionKeyBytes, within,
+                   rotation ? "rotation track" : "position track", owner);
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint32_t frame = readKeyHeader();
+    if (rotation) {
+      RotationKey key;
+      key.angle = readF32();
+      key.axisX = -readF32();
+      key.axisY = -readF32();
+      key.axisZ = -readF32();
+      key.frame = frame;
+      currentNode.rotationKeys.push_back(key);
+    } else {
+      PositionKey key;
+      key.x = readF32();
+      key.y = readF32();
+      key.z = readF32();
+      key.frame = frame;
+      currentNode.positionKeys.push_back(key);
+    }
+  }
+}
+
+uint32_t Model3ds::readKeyHeader() {
+  const uint32_t frame = readU32();
+  const uint16_t flags = readU16();
+  // One 4-byte value follows for each of the flag bits 15 down to 11 that is set.
+  for (int bit = 15; bit >= 11; --bit)
+    if (flags & (1u << bit)) skip(4);
+  return frame;
+}
+
+void Model3ds::applyFrameCountRule(uint32_t trackFrames) {
+  const uint32_t m = std::max(frameCount, trackFrames);
+  // Taken as a signed 32-bit count: zero or "negative" gives one frame.
+  frameCount = (m == 0 || m > 0x7FFFFFFFu) ? 1u : m;
+}
+
+void Model3ds::bakeRotations(ObjectNode& node) {
+  node.positionTable.assign(static_cast<size_t>(frameCount) * 3, 0.0f);
+  node.rotationTable.assign(static_cast<size_t>(frameCount) * 4, 0.0f);
+  if (node.pivots.empty()) node.pivot = {0, 0, 0};
+  else node.pivot = {node.pivots[0][0], node.pivots[0][1], node.pivots[0][2]};
+
+  const std::vector<RotationKey>& keys = node.rotationKeys;
+  if (keys.empty()) {
+    node.baseRotation = {0, 0, 0, 0};
+    return;
+  }
+  node.baseRotation = {keys[0].axisX, keys[0].axisY, keys[0].axisZ, keys[0].angle};
+  // Key values relative to the first key: its own value is zero; later keys
+  // carry their axis and the running sum of the angles after the first.
+  std::vector<std::array<float, 4>> values(keys.size());
+  values[0] = {0, 0, 0, 0};
+  float angleSum = 0.0f;
+  for (size_t j = 1; j < keys.size(); ++j) {
+    angleSum += keys[j].angle;
+    values[j] = {keys[j].axisX, keys[j].axisY, keys[j].axisZ, angleSum};
+  }
+  forEachSegmentFrame(
+      keys.size(), [&](size_t j) { return keys[j].frame; }, frameCount,
+      [&](size_t j, uint32_t i, uint32_t start, uint32_t end) {
+        const std::array<float, 4>& from = values[j];
+        const std::array<float, 4>& to = j + 1 < keys.size() ? values[j + 1] : values[j];
+        const double t = segmentFraction(i, start, end);
+        for (int c = 0; c < 4; ++c)
+          node.rotationTable[static_cast<size_t>(i) * 4 + c] = static_cast<float>(from[c] + (to[c] - from[c]) * t);
+      });
+}
+
+void Model3ds::bakePositions(ObjectNode& node) {
+  const std::vector<PositionKey>& keys = node.positionKeys;
+  node.positionTable.resize(static_cast<size_t>(frameCount) * 3);
+  const float first[3] = {keys.empty() ? 0.0f : keys[0].x, keys.empty() ? 0.0f : keys[0].y,
+                          keys.empty() ? 0.0f : keys[0].z};
+  for (size_t i = 0; i < frameCount; ++i)
+    for (int c = 0; c < 3; ++c) node.positionTable[i * 3 + c] = first[c];
+  forEachSegmentFrame(
+      keys.size(), [&](size_t j) { return keys[j].frame; }, frameCount,
+      [&](size_t j, uint32_t i, uint32_t start, uint32_t end) {
+        const PositionKey& from = keys[j];
+        const PositionKey& to = j + 1 < keys.size() ? keys[j + 1] : keys[j];
+        const double t = segmentFraction(i, start, end);
+        float* row = &node.positionTable[static_cast<size_t>(i) * 3];
+        row[0] = static_cast<float>(from.x + (to.x - from.x) * t);
+        row[1] = static_cast<float>(from.y + (to.y - from.y) * t);
+        row[2] = static_cast<float>(from.z + (to.z - from.z) * t);
+      });
+  freeList(node.positionKeys);
+  freeList(node.rotationKeys);
+}
+
+void Model3ds::toLocalSpace(Mesh& mesh, ObjectNode& node) {
+  const std::array<float, 16>& l = mesh.localMatrix;
+  // Row by row, so that the upper-left block has the object's axes as columns.
+  const Matrix4 frame(l[0], l[4], l[8], l[12],  //
+                      l[1], l[5], l[9], l[13],  //
+                      l[2], l[6], l[10], l[14], //
+                      l[3], l[7], l[11], l[15]);
+  Matrix4 inverse;
+  frame.inverse3x3(inverse);
+  auto length = [](float x, float y, float z) {
+    return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y +
+                                        static_cast<double>(z) * z));
+  };
+  const float sx = length(l[0], l[1], l[2]);
+  const float sy = length(l[4], l[5], l[6]);
+  const float sz = length(l[8], l[9], l[10]);
+  node.pivot = {-sx * node.pivot[0], -sy * node.pivot[1], -sz * node.pivot[2]};
+
+  // Origin removed and axes undone, but the axis lengths put back: the
+  // vertices keep their scale.
+  const Vector origin(l[12], l[13], l[14], 1);
+  for (Vec3f& p : mesh.positions) {
+    const Vector q = inverse.transform(Vector::subtract(Vector(p.x, p.y, p.z, 1), origin));
+    p.x = static_cast<float>(sx * q.x);
+    p.y = static_cast<float>(sy * q.y);
+    p.z = static_cast<float>(sz * q.z);
+  }
+}

@@ -1,0 +1,283 @@
+// model3ds-info: loads a .3ds file with the engine's loader and prints what
+// the model holds in a stable, line-based text form (see kUsage).
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "model3ds/model3ds.h"
+
+namespace {
+
+const char kUsage[] = R"(usage: model3ds-info [--normals MESH | --node N] FILE
+       model3ds-info --help
+
+Loads a 3D Studio (.3ds) file with the engine's loader (all post-processing
+included) and prints what the model holds, one item per line:
+
+  file "NAME"
+  frames F                       frames in every baked node table
+  materials N
+  material I "NAME"              in file order; then, indented:
+    ambient R G B | diffuse R G B | specular R G B
+    shininess S | transparency T | shading K
+    map KIND "FILE" strength S scale U V offset U V rotation A
+                                 KIND: texture texture2 opacity reflection bump
+                                 specular; only maps with a file or a strength
+  meshes N
+  mesh I "NAME"                  then, indented:
+    vertices read R final V      R as read, V after the smoothing-group split
+    faces F
+    bounds MINX MINY MINZ MAXX MAXY MAXZ   final (local-space) positions
+    groups "MATERIAL"...         material of each material group, file order
+    node I | node none           the node paired with the mesh
+  lights N
+  light I "NAME"                 then position, colour, target, hotspot H
+                                 falloff F, range inner I outer O
+  cameras N
+  camera I "NAME"                then position, target, roll R, fov F,
+                                 range near N far M
+  nodes N
+  node I mesh "NAME"             paired with mesh I, then pivot X Y Z,
+                                 base-rotation X Y Z ANGLE, tables F
+  node I unpaired                no mesh I; then keys position P rotation R
+  warnings N
+  warning TEXT                   repairs made to bad data
+
+--normals MESH (index or name) prints one mesh's vertices instead:
+  mesh I "NAME" vertices V faces F
+  v I position X Y Z normal X Y Z tangent X Y Z binormal X Y Z uv S T
+  t I A B C                      the drawing triangles
+--node N prints one node's tables instead:
+  node I mesh "NAME" frames F
+  pivot X Y Z
+  base-rotation X Y Z ANGLE
+  frame I position X Y Z rotation X Y Z ANGLE
+
+Numbers are printed with up to 6 significant digits (printf %g); names in
+double quotes, with \" \\ and \xHH escapes. Exit status: 0 when the file
+loads, 1 when it does not (the reason goes to standard error), 2 for a usage
+error.
+)";
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string num(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+std::string triple(float x, float y, float z) { return num(x) + " " + num(y) + " " + num(z); }
+std::string triple(const Vec3f& v) { return triple(v.x, v.y, v.z); }
+std::string triple(const ColourRgb& c) { return triple(c[0], c[1], c[2]); }
+
+void printMap(const char* kind, const TextureMap& map) {
+  if (map.fileName[0] == '\0' && map.strength == 0.0f) return;
+  std::printf("  map %s %s strength %s scale %s %s offset %s %s rotation %s\n", kind, quoted(map.fileName).c_str(),
+              num(map.strength).c_str(), num(map.uScale).c_str(), num(map.vScale).c_str(), num(map.uOffset).c_str(),
+              num(map.vOffset).c_str(), num(map.rotation).c_str());
+}
+
+void printMaterials(const Model3ds& model) {
+  std::printf("materials %zu\n", model.materials.size());
+  for (const Material& m : model.materials) {
+    std::printf("material %u %s\n", m.index, quoted(m.name()).c_str());
+    std::printf("  ambient %s\n  diffuse %s\n  specular %s\n", triple(m.ambient).c_str(), triple(m.diffuse).c_str(),
+                triple(m.specular).c_str());
+    std::printf("  shininess %s\n  transparency %s\n  shading %d\n", num(m.shininess).c_str(),
+                num(m.transparency).c_str(), m.shading);
+    printMap("texture", m.textureMap);
+    printMap("texture2", m.textureMap2);
+    printMap("opacity", m.opacityMap);
+    printMap("reflection", m.reflectionMap);
+    printMap("bump", m.bumpMap);
+    printMap("specular", m.specularMap);
+  }
+}
+
+void printMeshes(const Model3ds& model) {
+  std::printf("meshes %zu\n", model.meshes.size());
+  for (size_t i = 0; i < model.meshes.size(); ++i) {
+    const Mesh& mesh = model.meshes[i];
+    std::printf("mesh %zu %s\n", i, quoted(mesh.name()).c_str());
+    std::printf("  vertices read %u final %zu\n", model.diagnostics.verticesAsRead.at(i), mesh.vertexCount());
+    std::printf("  faces %zu\n", mesh.faces.size());
+    if (!mesh.positions.empty()) {
+      Vec3f lo = mesh.positions[0], hi = mesh.positions[0];
+      for (const Vec3f& p : mesh.positions) {
+        lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+        hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+      }
+      std::printf("  bounds %s %s\n", triple(lo).c_str(), triple(hi).c_str());
+    }
+    std::string groups;
+    for (uint32_t g : mesh.groupMaterials) groups += " " + quoted(model.materials.at(g).name());
+    std::printf("  groups%s\n", groups.c_str());
+    if (i < model.nodes.size()) std::printf("  node %zu\n", i);
+    else std::printf("  node none\n");
+  }
+}
+
+void printLightsAndCameras(const Model3ds& model) {
+  std::printf("lights %zu\n", model.lights.size());
+  for (size_t i = 0; i < model.lights.size(); ++i) {
+    const ModelLight& l = model.lights[i];
+    std::printf("light %zu %s\n", i, quoted(l.name()).c_str());
+    std::printf("  position %s\n  colour %s\n  target %s\n", triple(l.position).c_str(), triple(l.colour).c_str(),
+                triple(l.target).c_str());
+    std::printf("  hotspot %s falloff %s\n  range inner %s outer %s\n", num(l.hotspot).c_str(),
+                num(l.falloff).c_str(), num(l.innerRange).c_str(), num(l.outerRange).c_str());
+  }
+  std::printf("cameras %zu\n", model.cameras.size());
+  for (size_t i = 0; i < model.cameras.size(); ++i) {
+    const ModelCamera& c = model.cameras[i];
+    std::printf("camera %zu %s\n", i, quoted(c.name()).c_str());
+    std::printf("  position %s\n  target %s\n  roll %s\n  fov %s\n  range near %s far %s\n",
+                triple(c.position).c_str(), triple(c.target).c_str(), num(c.roll).c_str(),
+                num(c.fieldOfView).c_str(), num(c.nearRange).c_str(), num(c.farRange).c_str());
+  }
+}
+
+void printNodes(const Model3ds& model) {
+  std::printf("nodes %zu\n", model.nodes.size());
+  for (size_t i = 0; i < model.nodes.size(); ++i) {
+    const ObjectNode& n = model.nodes[i];
+    if (i < model.meshes.size()) {
+      std::printf("node %zu mesh %s\n", i, quoted(model.meshes[i].name()).c_str());
+      std::printf("  pivot %s\n  base-rotation %s %s\n  tables %zu\n", triple(n.pivot[0], n.pivot[1], n.pivot[2]).c_str(),
+                  triple(n.baseRotation[0], n.baseRotation[1], n.baseRotation[2]).c_str(),
+                  num(n.baseRotation[3]).c_str(), n.positionTable.size() / 3);
+    } else {
+      std::printf("node %zu unpaired\n  keys position %zu rotation %zu\n", i, n.positionKeys.size(),
+                  n.rotationKeys.size());
+    }
+  }
+}
+
+void printSummary(const Model3ds& model, const std::string& path) {
+  std::printf("file %s\n", quoted(path).c_str());
+  std::printf("frames %u\n", model.frameCount);
+  printMaterials(model);
+  printMeshes(model);
+  printLightsAndCameras(model);
+  printNodes(model);
+  std::printf("warnings %zu\n", model.diagnostics.warnings.size());
+  for (const std::string& w : model.diagnostics.warnings) std::printf("warning %s\n", w.c_str());
+}
+
+// A mesh by index or, failing that, by name.
+long findMeshIndex(const Model3ds& model, const std::string& key) {
+  char* end = nullptr;
+  const long index = std::strtol(key.c_str(), &end, 10);
+  if (!key.empty() && *end == '\0' && index >= 0 && static_cast<size_t>(index) < model.meshes.size()) return index;
+  for (size_t i = 0; i < model.meshes.size(); ++i)
+    if (model.meshes[i].name() == key) return static_cast<long>(i);
+  return -1;
+}
+
+void printNormals(const Model3ds& model, size_t i) {
+  const Mesh& mesh = model.meshes[i];
+  std::printf("mesh %zu %s vertices %zu faces %zu\n", i, quoted(mesh.name()).c_str(), mesh.vertexCount(),
+              mesh.faces.size());
+  for (size_t v = 0; v < mesh.vertexCount(); ++v)
+    std::printf("v %zu position %s normal %s tangent %s binormal %s uv %s %s\n", v, triple(mesh.positions[v]).c_str(),
+                triple(mesh.normals[v]).c_str(), triple(mesh.tangents[v]).c_str(), triple(mesh.binormals[v]).c_str(),
+                num(mesh.texCoords[v].s).c_str(), num(mesh.texCoords[v].t).c_str());
+  for (size_t t = 0; t < mesh.triangles.size(); ++t)
+    std::printf("t %zu %u %u %u\n", t, mesh.triangles[t][0], mesh.triangles[t][1], mesh.triangles[t][2]);
+}
+
+void printNodeTables(const Model3ds& model, size_t i) {
+  const ObjectNode& n = model.nodes[i];
+  const size_t frames = n.positionTable.size() / 3;
+  if (i < model.meshes.size())
+    std::printf("node %zu mesh %s frames %zu\n", i, quoted(model.meshes[i].name()).c_str(), frames);
+  else
+    std::printf("node %zu unpaired frames %zu\n", i, frames);
+  std::printf("pivot %s\n", triple(n.pivot[0], n.pivot[1], n.pivot[2]).c_str());
+  std::printf("base-rotation %s %s\n", triple(n.baseRotation[0], n.baseRotation[1], n.baseRotation[2]).c_str(),
+              num(n.baseRotation[3]).c_str());
+  for (size_t f = 0; f < frames; ++f) {
+    const float* p = &n.positionTable[f * 3];
+    const float* r = &n.rotationTable[f * 4];
+    std::printf("frame %zu position %s rotation %s %s\n", f, triple(p[0], p[1], p[2]).c_str(),
+                triple(r[0], r[1], r[2]).c_str(), num(r[3]).c_str());
+  }
+}
+
+int usageError(const char* text) {
+  std::fprintf(stderr, "model3ds-info: %s\n(try --help)\n", text);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path, normalsOf, nodeOf;
+  bool wantNormals = false, wantNode = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--normals" || arg == "--node") {
+      if (i + 1 >= argc) return usageError((arg + " needs a value").c_str());
+      (arg == "--normals" ? normalsOf : nodeOf) = argv[++i];
+      (arg == "--normals" ? wantNormals : wantNode) = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return usageError(("unknown option " + arg).c_str());
+    } else if (path.empty()) {
+      path = arg;
+    } else {
+      return usageError("more than one file given");
+    }
+  }
+  if (path.empty()) return usageError("no file given");
+  if (wantNormals && wantNode) return usageError("--normals and --node exclude each other");
+
+  auto model = std::make_unique<Model3ds>();
+  if (!model->load(path.c_str())) {
+    std::fprintf(stderr, "model3ds-info: %s\n", model->diagnostics.error.c_str());
+    return 1;
+  }
+  if (wantNormals) {
+    const long i = findMeshIndex(*model, normalsOf);
+    if (i < 0) {
+      std::fprintf(stderr, "model3ds-info: %s: no mesh %s\n", path.c_str(), quoted(normalsOf).c_str());
+      return 1;
+    }
+    printNormals(*model, static_cast<size_t>(i));
+  } else if (wantNode) {
+    char* end = nullptr;
+    const unsigned long i = std::strtoul(nodeOf.c_str(), &end, 10);
+    if (nodeOf.empty() || *end != '\0' || i >= model->nodes.size()) {
+      std::fprintf(stderr, "model3ds-info: %s: no node %s (the file has %zu)\n", path.c_str(), nodeOf.c_str(),
+                   model->nodes.size());
+      return 1;
+    }
+    printNodeTables(*model, i);
+  } else {
+    printSummary(*model, path);
+  }
+  return 0;
+}
