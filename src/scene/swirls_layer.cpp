@@ -38,14 +38,17 @@ void drawSwirls(double time) {
       const double spinRate = (d4 - 0.5) * 10.0;
       const double breath = d5 + 1.0;
       if (grown > kGrownThreshold) {
+        // The two radii breathe with the time alone: the same for every k.
+        const double innerRadius = 0.5 * std::sin(0.4 * time);
+        const double outerRadius = std::cos(breath * time * 0.4);
         for (int k = 0; k < (kSteps + 1) * grown; ++k) {
           const double a = static_cast<double>(k) / kSteps;
           const double g = std::sin(10.0 * kPi * a);  // five lobes: positive halves only
           const double v = 1.4 * g + 0.2;
           const double theta = 0.2 * spinRate * time + 2.0 * kPi * a;
           const Vector e(std::sin(theta), std::cos(theta), 0.0, 1);
-          const Vector inner = Vector::scale(Vector::scale(e, 0.5 * std::sin(0.4 * time)), v);
-          const Vector outer = Vector::scale(Vector::scale(e, std::cos(breath * time * 0.4)), v);
+          const Vector inner = Vector::scale(Vector::scale(e, innerRadius), v);
+          const Vector outer = Vector::scale(Vector::scale(e, outerRadius), v);
           if (g > 0.0) {
             glColor4f(0.3f, 0.7f, 1.0f, static_cast<float>(fade * grown));
           } else {
