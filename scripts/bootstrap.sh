@@ -14,7 +14,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils
-  ffmpeg libjpeg-turbo-progs lib3ds-dev assimp-utils
+  ffmpeg libjpeg-turbo-progs lib3ds-dev assimp-utils libassimp-dev python3
 )
 
 missing=()

@@ -23,3 +23,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 1800 -LE 'peer|bench')
+
+echo "== fuzzing, short run (clang: libFuzzer + ASan + UBSan)"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_BUILD_FUZZERS=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZENTROVA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz --target fuzzers
+(cd build-fuzz && ctest --output-on-failure -L fuzz)
