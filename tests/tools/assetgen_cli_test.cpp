@@ -1,0 +1,170 @@
+// zentrova-assetgen's command line: usage errors, bad output folders and
+// fonts, and how it treats files already in the output folder (it keeps what
+// it did not write, restores what is missing, brings its own files up to
+// date, and replaces everything only with --force).
+//
+// Every folder here holds a stand-in music file that the generator keeps, so
+// these runs only paint textures; the music is checked by the output tests.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "assetgen/assets.h"
+#include "assetgen/generator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GeneratorRun {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+GeneratorRun runGenerator(const std::string& arguments) {
+  GeneratorRun run;
+  const std::string command = std::string("'") + ASSETGEN_EXE + "' " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+const char* const kMusic = "music/Halvo___Merivane.ogg";
+const std::string kStandIn = "a stand-in for the music";
+
+class AssetgenCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zentrova-assetgen-cli-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    writeText(dir_ / kMusic, kStandIn);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string quoted() const { return "'" + dir_.string() + "'"; }
+  fs::path dir_;
+};
+
+TEST(AssetgenUsage, BadCommandLinesAreRefusedWithAHint) {
+  const struct {
+    const char* arguments;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"", 2, "no output folder given"},
+      {"--bogus out", 2, "unknown option '--bogus'"},
+      {"one two", 2, "more than one output folder given"},
+      {"out --font", 2, "--font needs a file name"},
+      {"--help", 0, "Usage: zentrova-assetgen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const GeneratorRun run = runGenerator(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    if (c.status == 2) {
+      EXPECT_NE(run.output.find("--help"), std::string::npos) << run.output;
+    }
+  }
+}
+
+TEST_F(AssetgenCli, AnOutputPathThatIsAFileIsNamedAndRefused) {
+  const fs::path file = dir_ / "not-a-folder";
+  writeText(file, "x");
+  const GeneratorRun run = runGenerator("'" + file.string() + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find(file.string() + ": not a folder"), std::string::npos) << run.output;
+}
+
+TEST_F(AssetgenCli, AFontThatCannotBeReadFailsOnlyTheLetteredPictures) {
+  const std::string font = (dir_ / "missing-font.ttf").string();
+  const GeneratorRun run = runGenerator("--font '" + font + "' " + quoted());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find(font), std::string::npos) << run.output;
+  for (const std::string& path : assetgen::assetPaths()) {
+    if (path == kMusic) continue;
+    SCOPED_TRACE(path);
+    EXPECT_EQ(fs::exists(dir_ / path), !assetgen::needsFont(path));
+  }
+  EXPECT_EQ(readText(dir_ / kMusic), kStandIn);
+}
+
+TEST_F(AssetgenCli, KeepsOtherPeoplesFilesAndLooksAfterItsOwn) {
+  writeText(dir_ / "textures/a1.jpg", "somebody's own picture");
+
+  // First run: everything missing is written, the two foreign files kept.
+  GeneratorRun run = runGenerator(quoted());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("keeping textures/a1.jpg"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("keeping music/Halvo___Merivane.ogg"), std::string::npos) << run.output;
+  EXPECT_EQ(readText(dir_ / "textures/a1.jpg"), "somebody's own picture");
+  EXPECT_EQ(readText(dir_ / kMusic), kStandIn);
+  assetgen::Record record = assetgen::parseRecord(readText(dir_ / assetgen::kRecordFile));
+  EXPECT_EQ(record.entries.size(), 9u);  // the ten pictures but a1; no music
+  const std::string circle = readText(dir_ / "textures/circle.jpg");
+  ASSERT_EQ(circle.substr(0, 2), "\xFF\xD8");
+
+  // Nothing changed: nothing is written.
+  run = runGenerator(quoted());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(" 0 written, 9 up to date, 2 kept"), std::string::npos) << run.output;
+
+  // A deleted file comes back; a file changed by somebody is kept.
+  fs::remove(dir_ / "textures/circle.jpg");
+  writeText(dir_ / "textures/louloudi.jpg", "my own flower");
+  run = runGenerator(quoted());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(readText(dir_ / "textures/circle.jpg"), circle);
+  EXPECT_EQ(readText(dir_ / "textures/louloudi.jpg"), "my own flower");
+  EXPECT_NE(run.output.find("keeping textures/louloudi.jpg"), std::string::npos) << run.output;
+
+  // A file written by an older generator (its hash in the record, another
+  // generator named there) is brought up to date.
+  const std::string older = "what an older generator wrote";
+  writeText(dir_ / "textures/circle.jpg", older);
+  record = assetgen::parseRecord(readText(dir_ / assetgen::kRecordFile));
+  record.fingerprint = "an older generator";
+  for (assetgen::RecordEntry& e : record.entries) {
+    if (e.path == "textures/circle.jpg") e.hash = assetgen::hashBytes(std::vector<std::uint8_t>(older.begin(), older.end()));
+  }
+  writeText(dir_ / assetgen::kRecordFile, assetgen::formatRecord(record));
+  run = runGenerator(quoted());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(readText(dir_ / "textures/circle.jpg"), circle);
+  EXPECT_NE(run.output.find(" 1 written, 7 up to date, 3 kept"), std::string::npos) << run.output;
+}
+
+TEST_F(AssetgenCli, ForceReplacesOtherPeoplesPictures) {
+  writeText(dir_ / "textures/a2.jpg", "somebody's own picture");
+  // The forced run also makes the music; this test pays for it once.
+  const GeneratorRun run = runGenerator("--force --quiet " + quoted());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(readText(dir_ / "textures/a2.jpg").substr(0, 2), "\xFF\xD8");
+  EXPECT_EQ(readText(dir_ / kMusic).substr(0, 4), "OggS");
+  const assetgen::Record record = assetgen::parseRecord(readText(dir_ / assetgen::kRecordFile));
+  EXPECT_EQ(record.entries.size(), assetgen::assetPaths().size());
+}
+
+}  // namespace
