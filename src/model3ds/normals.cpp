@@ -70,32 +70,32 @@ struct VertexFaces {
   const uint32_t* end(size_t v) const { return faces.data() + offsets[v + 1]; }
 };
 
-// One smoothing group around a vertex: its entries of the vertex's face list.
-struct Group {
-  uint32_t firstEntry;           // position of its first face in the list
-  std::vector<uint32_t> entries;
-};
-
-// Groups the faces of one vertex by exact smoothing value, in the order the
+// The faces of one vertex grouped by exact smoothing value, in the order the
 // values first appear. Sorting keeps this linear-logarithmic however many
-// distinct values meet at the vertex.
-std::vector<Group> groupBySmoothing(const Mesh& mesh, const uint32_t* first, const uint32_t* last) {
-  const uint32_t n = static_cast<uint32_t>(last - first);
-  std::vector<uint32_t> order(n);
-  for (uint32_t i = 0; i < n; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t l, uint32_t r) {
-    return mesh.faces[first[l]].smoothing < mesh.faces[first[r]].smoothing;
-  });
-  std::vector<Group> groups;
-  for (uint32_t i = 0; i < n; ++i) {
-    const uint32_t value = mesh.faces[first[order[i]]].smoothing;
-    if (i == 0 || value != mesh.faces[first[order[i - 1]]].smoothing) groups.push_back({order[i], {}});
-    groups.back().entries.push_back(order[i]);
+// distinct values meet at the vertex; the buffers are reused from vertex to
+// vertex.
+struct SmoothingGroups {
+  std::vector<uint32_t> order;  // entries of the vertex's face list, sorted by value
+  struct Run {
+    uint32_t firstEntry;  // where its value first appears in the face list
+    uint32_t begin, end;  // its entries: order[begin .. end)
+  };
+  std::vector<Run> runs;  // one per distinct value, in order of first appearance
+
+  void build(const Mesh& mesh, const uint32_t* first, const uint32_t* last) {
+    const uint32_t n = static_cast<uint32_t>(last - first);
+    order.resize(n);
+    for (uint32_t i = 0; i < n; ++i) order[i] = i;
+    auto value = [&](uint32_t entry) { return mesh.faces[first[entry]].smoothing; };
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t l, uint32_t r) { return value(l) < value(r); });
+    runs.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+      if (i == 0 || value(order[i]) != value(order[i - 1])) runs.push_back({order[i], i, i});
+      runs.back().end = i + 1;
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& l, const Run& r) { return l.firstEntry < r.firstEntry; });
   }
-  std::sort(groups.begin(), groups.end(),
-            [](const Group& l, const Group& r) { return l.firstEntry < r.firstEntry; });
-  return groups;
-}
+};
 
 // Appends a copy of vertex v to the six per-vertex arrays; the second
 // coordinate set takes v's entry of the first.
@@ -117,19 +117,39 @@ void duplicateVertex(Mesh& mesh, size_t v) {
 // there and the remaining vertices stay shared.
 bool splitBySmoothing(Mesh& mesh, const VertexFaces& table) {
   const size_t original = mesh.vertexCount();
+  SmoothingGroups groups;
+  auto mixed = [&](const uint32_t* first, const uint32_t* last) {
+    const uint32_t value = mesh.faces[*first].smoothing;
+    return std::any_of(first, last, [&](uint32_t f) { return mesh.faces[f].smoothing != value; });
+  };
+  // Count the copies first, so the six arrays grow once.
+  size_t copies = 0;
+  for (size_t v = 0; v < original; ++v) {
+    if (table.begin(v) == table.end(v) || !mixed(table.begin(v), table.end(v))) continue;
+    groups.build(mesh, table.begin(v), table.end(v));
+    copies += groups.runs.size() - 1;
+  }
+  const size_t total = std::min<size_t>(Model3ds::kMaxVertices, original + copies);
+  mesh.positions.reserve(total);
+  mesh.normals.reserve(total);
+  mesh.binormals.reserve(total);
+  mesh.tangents.reserve(total);
+  mesh.texCoords.reserve(total);
+  mesh.texCoords2.reserve(total);
+
   for (size_t v = 0; v < original; ++v) {
     const uint32_t* first = table.begin(v);
     const uint32_t* last = table.end(v);
-    if (first == last) continue;
-    const uint32_t value = mesh.faces[*first].smoothing;
-    if (std::all_of(first, last, [&](uint32_t f) { return mesh.faces[f].smoothing == value; })) continue;
-    const std::vector<Group> groups = groupBySmoothing(mesh, first, last);
-    for (size_t g = 1; g < groups.size(); ++g) {
+    if (first == last || !mixed(first, last)) continue;
+    groups.build(mesh, first, last);
+    // The first group (the first face's value) keeps v; each further one gets a copy.
+    for (size_t g = 1; g < groups.runs.size(); ++g) {
       if (mesh.vertexCount() >= Model3ds::kMaxVertices) return false;
       duplicateVertex(mesh, v);
       const uint16_t w = static_cast<uint16_t>(mesh.vertexCount() - 1);
-      for (uint32_t entry : groups[g].entries) {
-        Face& f = mesh.faces[first[entry]];
+      const SmoothingGroups::Run& run = groups.runs[g];
+      for (uint32_t i = run.begin; i < run.end; ++i) {
+        Face& f = mesh.faces[first[groups.order[i]]];
         if (f.a == v) f.a = w;
         if (f.b == v) f.b = w;
         if (f.c == v) f.c = w;
