@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "chunk_writer.h"
 #include "model3ds/model3ds.h"
 #include "scene/engine.h"
@@ -11,7 +13,8 @@
 namespace {
 
 std::string writeTempFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = ::testing::TempDir() + "zentrova_model3ds_" + name;
+  // Per process: ctest runs the cases of this file in parallel.
+  const std::string path = ::testing::TempDir() + "zentrova_model3ds_" + std::to_string(getpid()) + "_" + name;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   EXPECT_NE(f, nullptr);
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "chunk_writer.h"
 
@@ -30,7 +31,8 @@ std::string slurp(const std::string& path) {
 }
 
 ToolRun run(const std::string& args) {
-  const std::string errFile = ::testing::TempDir() + "model3ds_info_stderr.txt";
+  // Per process: ctest runs the cases of this file in parallel.
+  const std::string errFile = ::testing::TempDir() + "model3ds_info_stderr_" + std::to_string(getpid()) + ".txt";
   const std::string command = kTool + " " + args + " 2>" + errFile;
   std::FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
@@ -38,7 +40,9 @@ ToolRun run(const std::string& args) {
   char buffer[4096];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
   const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, slurp(errFile)};
+  const std::string err = slurp(errFile);
+  std::remove(errFile.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
 }
 
 size_t countLines(const std::string& text, const std::string& prefix) {
@@ -114,12 +118,12 @@ TEST(Model3dsInfo, NormalsOfOneMeshAndTablesOfOneNode) {
 
 TEST(Model3dsInfo, NamesAreQuotedWithEscapes) {
   const auto bytes = model3dsFile([](ChunkWriter& w) { writeMeshObject(w, "a\"b\\c\x01", {{0, 0, 0}}, {}); });
-  const std::string path = ::testing::TempDir() + "model3ds_info_quoted.3ds";
+  const std::string path = ::testing::TempDir() + "model3ds_info_quoted_" + std::to_string(getpid()) + ".3ds";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const ToolRun r = run(path);
+  std::remove(path.c_str());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("mesh 0 \"a\\\"b\\\\c\\x01\"\n"), std::string::npos) << r.out;
-  std::remove(path.c_str());
 }
 
 }  // namespace
