@@ -1,7 +1,26 @@
 #pragma once
 // The music lock's source when the show plays music: the heard position and
 // the rate of sound channel 0 (FSOUND_GetCurrentPosition(0) and
-// FSOUND_GetFrequency(0)).
+// FSOUND_GetFrequency(0)); and a diagnostic of how closely the demo time
+// follows it.
+#include <string>
+
 #include "timing/demo_clock.h"
 
 MusicSource fsoundMusicSource();
+
+// Demo time minus heard music time, gathered frame by frame.
+struct MusicOffsetStats {
+  long long frames = 0;
+  double sum = 0.0;         // seconds
+  double minimum = 1e300;   // seconds
+  double maximum = -1e300;  // seconds
+  double stepSum = 0.0;     // sum of the frames' dt, seconds
+};
+
+// Adds one frame: the clock's demo time and step just after it advanced,
+// against the position `source` reports now.
+void addMusicOffset(MusicOffsetStats& stats, const MusicSource& source, double demoTime, double dt);
+
+// One line: frames, mean / min / max offset and mean frame step in ms.
+std::string describeMusicOffset(const MusicOffsetStats& stats);

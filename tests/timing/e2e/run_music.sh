@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Runs the real player under Xvfb with SDL's virtual audio drivers and checks
+# its music.
+#   run_music.sh full          ZENTROVA COMPARE  the whole show on the disk driver: the
+#                                                output is the music until the fade, then
+#                                                falls to silence; exit 0
+#   run_music.sh no_device     ZENTROVA          no audio driver can open: the sound
+#                                                layer's message box, exit 1
+#   run_music.sh missing_music ZENTROVA          no music file: named on stderr and in a box, exit 1
+#   run_music.sh corrupt_music ZENTROVA          a music file that is not OGG Vorbis: the same
+# Run under xvfb-run -a -s "-screen 0 800x600x24". The player runs in its own
+# process group, killed on every way out; every wait is bounded.
+set -uo pipefail
+mode=$1
+player=$2
+compare=${3:-}
+bin=$(cd "$(dirname "$player")" && pwd)
+
+work=$(mktemp -d)
+pgid=""
+cleanup() {
+  [ -n "$pgid" ] && kill -KILL -- "-$pgid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- player stderr:" >&2
+  cat "$work/err" >&2 2>/dev/null
+  exit 1
+}
+
+# Window id of the first top-level window titled exactly $1.
+window_titled() { xwininfo -root -tree | grep -F "\"$1\":" | head -1 | awk '{print $1}'; }
+# Waits up to $2 tenths of a second for a window titled $1; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq "$2"); do
+    id=$(window_titled "$1")
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to $1 tenths of a second for the player to exit; sets rc.
+wait_exit() {
+  for _ in $(seq "$1"); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      rc=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The player's working directory: the built textures, and music per mode.
+mkdir -p "$work/run"
+ln -s "$bin/textures" "$work/run/textures"
+case $mode in
+  full|no_device) ln -s "$bin/music" "$work/run/music" ;;
+  missing_music) ;;
+  corrupt_music) mkdir "$work/run/music" && head -c 5000 /dev/urandom >"$work/run/music/Halvo___Merivane.ogg" ;;
+  *) fail "unknown mode $mode" ;;
+esac
+[ -f "$bin/music/Halvo___Merivane.ogg" ] || fail "no built music in $bin/music"
+
+export ZENTROVA_REPORT_RUN=1
+if [ "$mode" = no_device ]; then
+  export SDL_AUDIODRIVER=no-such-driver
+else
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+fi
+
+cd "$work/run"
+setsid "$player" >"$work/out" 2>"$work/err" &
+pid=$!
+pgid=$pid
+
+box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 300) || fail "no fullscreen question"
+xdotool key --window "$box" Escape  # No: a window
+title=" = Zentrova 2006  . Vyq / Halvo 2006 = "
+wait_window "$title" 600 >/dev/null || fail "no show window"
+
+rc=""
+case $mode in
+  full)
+    # 74 s of show and a 2.85 s fade, after a start-up of a few seconds.
+    wait_exit 1500 || fail "still running after 150 s"
+    [ "$rc" -eq 0 ] || fail "exit status $rc"
+    grep "frames drawn" "$work/err" || fail "no run report"
+    grep "music lock" "$work/err" || fail "no music lock report"
+    # Demo time tracks the music: loose bounds that only a broken lock misses.
+    read -r mean lo hi < <(sed -nE 's/.*mean ([-+0-9.]+) ms, min ([-+0-9.]+) ms, max ([-+0-9.]+) ms.*/\1 \2 \3/p' "$work/err")
+    awk -v m="$mean" -v l="$lo" -v h="$hi" 'BEGIN { exit !(m > -50 && m < 100 && l > -250 && h < 250) }' ||
+      fail "the demo time does not follow the music (mean $mean ms, $lo .. $hi ms)"
+    "$compare" "$bin/music/Halvo___Merivane.ogg" "$work/audio.raw" || fail "the played audio is not the music"
+    ;;
+  no_device|missing_music|corrupt_music)
+    if [ "$mode" = no_device ]; then caption="   "; else caption="ERROR"; fi
+    box=$(wait_window "$caption" 600) || fail "no message box \"$caption\""
+    xdotool key --window "$box" Return
+    wait_exit 100 || fail "still running 10 s after the message"
+    [ "$rc" -eq 1 ] || fail "exit status $rc, not 1"
+    case $mode in
+      no_device) grep -q "cannot start the sound" "$work/err" || fail "no reason on stderr" ;;
+      missing_music) grep -q "music/Halvo___Merivane.ogg: No such file or directory" "$work/err" || fail "no reason on stderr" ;;
+      corrupt_music) grep -q "music/Halvo___Merivane.ogg: not an OGG Vorbis file" "$work/err" || fail "no reason on stderr" ;;
+    esac
+    echo "$mode: message box \"$caption\", exit status $rc: $(grep -m1 "^zentrova:" "$work/err")"
+    ;;
+esac
+exit 0
