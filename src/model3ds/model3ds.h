@@ -118,6 +118,9 @@ class Model3ds : public Model {
   ColourRgb readColour(const ChunkRef& chunk);
   float readPercent(const ChunkRef& chunk);
 
+  // The passes over data[0, size) in order (materials, named objects,
+  // key-frame nodes) and the post-processing. False, with diagnostics.error,
+  // when there is no main or editor chunk or the tables would be too large.
   bool parse();
 
   void readMaterial(const ChunkRef& chunk);
@@ -160,7 +163,7 @@ class Model3ds : public Model {
 
   struct NameIndex;                 // hashed names, alive during parse() only
   NameIndex* index_ = nullptr;
-  std::string sourceName_;
+  std::string sourceName_ = "<memory>";  // names the input in messages
 };
 
 template <typename Handler>
