@@ -100,9 +100,17 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::string makeScratchDir(const std::string& name) {
+  // Removed when the test process ends (each ctest case is its own process).
+  static std::vector<std::filesystem::path> made;
+  static const bool cleanAtExit = std::atexit([] {
+    std::error_code ignored;
+    for (const auto& dir : made) std::filesystem::remove_all(dir, ignored);
+  }) == 0;
+  (void)cleanAtExit;
   const std::filesystem::path dir = std::filesystem::path(ZENTROVA_BINARY_DIR) / "scratch" /
                                     (name + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  made.push_back(dir);
   return dir.string();
 }

@@ -22,5 +22,6 @@ std::vector<uint8_t> encodeVorbis(const TestTone& tone);
 // Writes bytes to a file; false on failure.
 bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// A fresh directory under the build tree for one test process.
+// A fresh directory under the build tree for one test process, removed
+// when the process ends.
 std::string makeScratchDir(const std::string& name);
