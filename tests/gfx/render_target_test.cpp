@@ -34,6 +34,9 @@ const GLenum kNeutralCapabilities[] = {GL_ALPHA_TEST, GL_BLEND,    GL_DEPTH_TEST
 
 class RenderTargetTest : public GlTest {
  protected:
+  // The context lives until the process ends: tearing it down unloads Mesa's
+  // driver before the leak check could name the driver's own memory.
+  static void TearDownTestSuite() {}
   void SetUp() override {
     GlTest::SetUp();
     while (glGetError() != GL_NO_ERROR) {

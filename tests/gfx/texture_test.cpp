@@ -57,6 +57,9 @@ void expectLinearWithoutMipmaps() {
 
 class TextureTest : public GlTest {
  protected:
+  // The context lives until the process ends: tearing it down unloads Mesa's
+  // driver before the leak check could name the driver's own memory.
+  static void TearDownTestSuite() {}
   void SetUp() override {
     GlTest::SetUp();
     while (glGetError() != GL_NO_ERROR) {
