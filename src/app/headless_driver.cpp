@@ -1,0 +1,85 @@
+#include "app/headless_driver.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "app/demo.h"
+#include "app/headless_show.h"
+#include "app/show_state.h"
+#include "scene/scene.h"
+
+namespace app {
+
+namespace {
+
+HeadlessRun* current = nullptr;  // the run whose virtual counter the clock reads
+
+int64_t countFrames(void* user) { return static_cast<HeadlessRun*>(user)->frames; }
+int64_t framesPerSecond(void* user) { return static_cast<HeadlessRun*>(user)->framesPerSecond; }
+
+// Instead of closing the sound, destroying the window and exiting.
+void markEnded() {
+  if (current) current->ended = true;
+}
+
+}  // namespace
+
+bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::string& error) {
+  if (fps <= 0) {
+    error = "frames per second must be positive";
+    return false;
+  }
+  run = HeadlessRun{};
+  run.framesPerSecond = fps;
+  if (!platform::createHeadlessGl(run.gl, width, height, error)) return false;
+  current = &run;
+  endShow = markEnded;
+  CounterSource counter;
+  counter.count = countFrames;
+  counter.frequency = framesPerSecond;
+  counter.user = &run;
+  if (!startHeadlessShow(width, height, counter, MusicSource{}, error)) {
+    closeHeadlessRun(run);
+    return false;
+  }
+  return true;
+}
+
+bool stepHeadlessFrame(HeadlessRun& run) {
+  if (run.ended) return false;
+  ++run.frames;
+  runIdlePass();
+  return true;
+}
+
+bool runHeadlessUntil(HeadlessRun& run, double demoTime) {
+  while (demoClock.demoTime < demoTime) {
+    if (!stepHeadlessFrame(run)) return false;
+  }
+  return true;
+}
+
+double headlessDemoTime() { return demoClock.demoTime; }
+double headlessSceneTime() { return scene ? scene->time : 0.0; }
+
+void readHeadlessFrame(const HeadlessRun& run, std::vector<uint8_t>& rgba) {
+  const int width = run.gl.width, height = run.gl.height;
+  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  std::vector<uint8_t> bottomUp(rgba.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row, &rgba[static_cast<size_t>(y) * row]);
+  }
+}
+
+void closeHeadlessRun(HeadlessRun& run) {
+  if (current == &run) current = nullptr;
+  endShow = closeSoundAndExit;
+  platform::destroyHeadlessGl(run.gl);
+}
+
+}  // namespace app
