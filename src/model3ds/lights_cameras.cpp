@@ -1,5 +1,6 @@
 // Light (0x4600) and camera (0x4700) objects.
 #include <cmath>
+#include <utility>
 
 #include "model3ds/model3ds.h"
 
@@ -43,7 +44,7 @@ void Model3ds::readLight(const ChunkRef& chunk) {
         break;
     }
   });
-  lights.push_back(light);
+  lights.push_back(std::move(light));
 }
 
 void Model3ds::readCamera(const ChunkRef& chunk) {
@@ -65,5 +66,5 @@ void Model3ds::readCamera(const ChunkRef& chunk) {
       camera.farRange = readF32();
     }
   });
-  cameras.push_back(camera);
+  cameras.push_back(std::move(camera));
 }

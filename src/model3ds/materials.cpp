@@ -1,5 +1,6 @@
 // Material chunks (0xAFFF) and their texture maps.
 #include <cstring>
+#include <utility>
 
 #include "model3ds/model3ds.h"
 
@@ -80,7 +81,7 @@ void Model3ds::readMaterial(const ChunkRef& chunk) {
     warn("material \"" + material.name() + "\": reflection map without a map name; material dropped");
     return;
   }
-  materials.push_back(material);
+  materials.push_back(std::move(material));
   materials.back().index = static_cast<uint32_t>(materials.size() - 1);
 }
 
