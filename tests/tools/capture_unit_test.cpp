@@ -1,0 +1,185 @@
+// zentrova-capture's pieces without GL: the command line and the frames it
+// selects, the music of each frame with the fade's volumes, the progress bar.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "capture/capture_options.h"
+#include "capture/heard_music.h"
+#include "capture/progress.h"
+
+namespace {
+
+using capture::CaptureOptions;
+
+bool parse(const std::vector<std::string>& args, CaptureOptions& options, std::string& error) {
+  return capture::parseCaptureOptions(args, options, error);
+}
+
+TEST(CaptureOptions, DefaultsAndEveryOption) {
+  CaptureOptions options;
+  std::string error;
+  ASSERT_TRUE(parse({"--frames", "out"}, options, error)) << error;
+  EXPECT_EQ(options.fps, 60);
+  EXPECT_EQ(options.width, 800);
+  EXPECT_EQ(options.height, 600);
+  EXPECT_EQ(options.framesDir, "out");
+  EXPECT_TRUE(options.videoPath.empty());
+  EXPECT_TRUE(options.runDir.empty());
+
+  ASSERT_TRUE(parse({"--fps=25", "--size", "64x48", "--video", "a b;c.mp4", "--frames=f", "--from", "1.5",
+                     "--to=2", "--run-dir", "bin"},
+                    options, error))
+      << error;
+  EXPECT_EQ(options.fps, 25);
+  EXPECT_EQ(options.width, 64);
+  EXPECT_EQ(options.height, 48);
+  EXPECT_EQ(options.videoPath, "a b;c.mp4");
+  EXPECT_EQ(options.framesDir, "f");
+  EXPECT_EQ(options.runDir, "bin");
+  EXPECT_DOUBLE_EQ(options.from, 1.5);
+  EXPECT_DOUBLE_EQ(options.to, 2.0);
+
+  ASSERT_TRUE(parse({"--help"}, options, error));
+  EXPECT_TRUE(options.help);
+}
+
+TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{}, "nothing to write"},
+      {{"--fps", "30"}, "nothing to write"},
+      {{"--frames", "d", "--fps", "0"}, "--fps"},
+      {{"--frames", "d", "--fps", "1001"}, "--fps"},
+      {{"--frames", "d", "--fps", "12.5"}, "--fps"},
+      {{"--frames", "d", "--fps", "-3"}, "--fps"},
+      {{"--frames", "d", "--fps", "99999999999999999999"}, "--fps"},
+      {{"--frames", "d", "--fps"}, "--fps needs a value"},
+      {{"--frames", "d", "--size", "800"}, "--size"},
+      {{"--frames", "d", "--size", "0x600"}, "--size"},
+      {{"--frames", "d", "--size", "800x8193"}, "--size"},
+      {{"--frames", "d", "--size", "800x600x3"}, "--size"},
+      {{"--frames", "d", "--size", "x600"}, "--size"},
+      {{"--video", "v.mp4", "--size", "801x600"}, "even"},
+      {{"--video", "v.mp4", "--size", "800x601"}, "even"},
+      {{"--frames", "d", "--from", "-1"}, "--from"},
+      {{"--frames", "d", "--from", "nan"}, "--from"},
+      {{"--frames", "d", "--to", "inf"}, "--to"},
+      {{"--frames", "d", "--at", "1e7"}, "--at"},
+      {{"--frames", "d", "--at", "3s"}, "--at"},
+      {{"--frames", "d", "--at", "3", "--from", "1"}, "--at cannot be combined"},
+      {{"--frames", "d", "--from", "5", "--to", "4"}, "no frame"},
+      {{"--frames", "d", "--to", "0.01"}, "no frame"},  // frame 1 is at 1/60 s
+      {{"--frames", ""}, "--frames needs a non-empty name"},
+      {{"--frames", "d", "--loud"}, "unknown option '--loud'"},
+      {{"--frames", "d", "extra"}, "unexpected argument 'extra'"},
+      {{"--help=yes"}, "takes no value"},
+  };
+  for (const Case& c : cases) {
+    CaptureOptions options;
+    std::string error;
+    std::string joined;
+    for (const std::string& arg : c.args) joined += arg + " ";
+    EXPECT_FALSE(parse(c.args, options, error)) << joined;
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << joined << "-> " << error;
+  }
+}
+
+TEST(CaptureOptions, FramesSelectedByDemoTime) {
+  struct Case {
+    std::vector<std::string> args;
+    int64_t first, last;
+  };
+  const int64_t open = capture::kNoLastFrame;
+  const Case cases[] = {
+      {{}, 1, open},
+      {{"--from", "10"}, 600, open},           // demo time exactly 10: frame 600
+      {{"--from", "10.001"}, 601, open},       // the first frame at or after T
+      {{"--to", "10"}, 1, 600},                // the last frame at or before T
+      {{"--to", "10.016"}, 1, 600},
+      {{"--from", "0.1", "--to", "0.2"}, 6, 12},
+      {{"--at", "0"}, 1, 1},                   // frame 1 is the first frame drawn
+      {{"--at", "40.5"}, 2430, 2430},
+      {{"--at", "40.5", "--fps", "7"}, 284, 284},  // 283.5 -> the next frame
+      {{"--from", "12.3", "--to", "12.3", "--fps", "10"}, 123, 123},  // 12.3 * 10 rounds below 123
+  };
+  for (const Case& c : cases) {
+    CaptureOptions options;
+    std::string error;
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--frames", "d"});
+    ASSERT_TRUE(parse(args, options, error)) << error;
+    const capture::FrameSpan span = capture::selectFrames(options);
+    EXPECT_EQ(span.first, c.first) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    EXPECT_EQ(span.last, c.last) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+  }
+}
+
+// A mono ramp as music: sample i holds (i + 1) / 1000, so every output
+// sample tells where it came from and with what gain.
+capture::MusicSamples rampMusic(size_t frames) {
+  capture::MusicSamples music;
+  music.channels = 1;
+  for (size_t i = 0; i < frames; ++i) music.samples.push_back(static_cast<float>(i + 1) / 1000.0f);
+  return music;
+}
+
+TEST(HeardMusic, EachFrameCoversItsIntervalWithTheRampToItsVolume) {
+  // 60 fps: 735 samples a frame. Volumes after frames 0 .. 4.
+  const capture::MusicSamples music = rampMusic(10000);
+  const std::vector<int> volumes = {255, 255, 255, 51, 0};
+  std::vector<float> out;
+  capture::mixFrames(music, 60, 2, 4, volumes, out);
+  ASSERT_EQ(out.size(), 3u * 735 * 2);  // frames 2 .. 4, stereo
+  auto at = [&](size_t i, int ch) { return out[i * 2 + static_cast<size_t>(ch)]; };
+  // Frame 2 starts at music sample 735 (demo time 1/60), at full volume.
+  EXPECT_FLOAT_EQ(at(0, 0), 736.0f / 1000.0f);
+  EXPECT_FLOAT_EQ(at(0, 1), at(0, 0));  // mono on both sides
+  EXPECT_FLOAT_EQ(at(734, 0), 1470.0f / 1000.0f);
+  // Frame 3 ramps from 255 to 51 and reaches 51/255 on its last sample.
+  EXPECT_FLOAT_EQ(at(2 * 735 - 1, 0), 2205.0f / 1000.0f * (51.0f / 255.0f));
+  EXPECT_LT(at(735 + 367, 0), 1838.0f / 1000.0f);
+  EXPECT_GT(at(735 + 367, 0), 1838.0f / 1000.0f * (51.0f / 255.0f));
+  // Frame 4 (volume 0, the fade's end) ends in silence.
+  EXPECT_EQ(at(3 * 735 - 1, 0), 0.0f);
+  for (size_t i = 2 * 735; i + 1 < 3 * 735; ++i) EXPECT_LE(at(i + 1, 0), at(i, 0) + 1e-6f) << i;
+}
+
+TEST(HeardMusic, SilenceAfterTheMusicAndExactFrameBoundaries) {
+  // 7 fps does not divide 44100 evenly per frame at 1000 fps; lengths add
+  // up exactly in both.
+  const capture::MusicSamples music = rampMusic(100);
+  for (int fps : {7, 60, 1000}) {
+    const std::vector<int> volumes(31, 255);
+    std::vector<float> out;
+    capture::mixFrames(music, fps, 11, 30, volumes, out);
+    const int64_t expected = 30 * capture::kMixRate / fps - 10 * capture::kMixRate / fps;
+    EXPECT_EQ(static_cast<int64_t>(out.size()), expected * 2) << fps;
+    EXPECT_EQ(capture::frameAudioStart(11, fps), 10 * capture::kMixRate / fps);
+  }
+  std::vector<float> out;
+  capture::mixFrames(music, 60, 1, 2, std::vector<int>(3, 255), out);
+  EXPECT_FLOAT_EQ(out[99 * 2], 0.1f);
+  EXPECT_EQ(out[100 * 2], 0.0f);  // the music is over
+  EXPECT_EQ(out.back(), 0.0f);
+}
+
+TEST(Progress, LineShowsFramePercentRateAndTimeLeft) {
+  const std::string line = capture::progressLine(250, 1000, 10.0);
+  EXPECT_NE(line.find("frame 250/1000"), std::string::npos) << line;
+  EXPECT_NE(line.find("25.0 %"), std::string::npos) << line;
+  EXPECT_NE(line.find("25.0 fps"), std::string::npos) << line;
+  EXPECT_NE(line.find("0:30 left"), std::string::npos) << line;
+  EXPECT_NE(line.find("[######.................."), std::string::npos) << line;
+  // An estimate that the show outlasts never shows more than 100 %.
+  EXPECT_NE(capture::progressLine(1010, 1000, 10.0).find("frame 1010/1010 100.0 %"), std::string::npos);
+  EXPECT_EQ(capture::clockText(3725.0), "1:02:05");
+  EXPECT_EQ(capture::clockText(59.4), "0:59");
+}
+
+}  // namespace

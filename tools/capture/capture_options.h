@@ -1,0 +1,52 @@
+#pragma once
+// The command line of zentrova-capture and the frames it selects.
+//
+// Frame k (k = 1, 2, ...) is the k-th frame the player draws from demo time
+// 0 with a step of exactly 1/fps, so it shows demo time k/fps.
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+constexpr int kMaxFps = 1000;
+constexpr int kMaxSide = 8192;  // pixels, each side
+constexpr int64_t kNoLastFrame = std::numeric_limits<int64_t>::max();
+
+struct CaptureOptions {
+  int fps = 60;
+  int width = 800;
+  int height = 600;
+  std::string framesDir;  // numbered PNG files; empty: none
+  std::string videoPath;  // H.264 + AAC in MP4 through ffmpeg; empty: none
+  std::string runDir;     // where music/ and textures/ are; empty: the current directory
+  // Demo seconds; negative when not given.
+  double from = -1.0;
+  double to = -1.0;
+  double at = -1.0;
+  bool help = false;
+};
+
+// Parses argv[1 ..]. Returns false with a one-line `error` (naming the option
+// and what is wrong) on a usage error.
+bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& options,
+                         std::string& error);
+
+// The --help text.
+const char* captureUsage();
+
+// The frames to write: first .. last (last = kNoLastFrame: up to the end of
+// the show). --from T: the first frame whose demo time is at or after T;
+// --to T: the last frame whose demo time is at or before T; --at T: the one
+// frame --from T selects. Demo times k/fps are compared in whole frames
+// with a tolerance of a millionth of a frame, so "--from 10" at 60 fps is
+// frame 600 whatever the rounding of 10 * 60. Frame 0 does not exist: the
+// first frame drawn is frame 1.
+struct FrameSpan {
+  int64_t first = 1;
+  int64_t last = kNoLastFrame;
+};
+FrameSpan selectFrames(const CaptureOptions& options);
+
+}  // namespace capture

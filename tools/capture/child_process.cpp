@@ -1,0 +1,118 @@
+#include "capture/child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace capture {
+
+namespace {
+volatile std::sig_atomic_t stopFlag = 0;
+void onStopSignal(int) { stopFlag = 1; }
+}  // namespace
+
+std::string findProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (!path || name.empty()) return {};
+  std::string dirs = path;
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+    const std::string candidate = dir + "/" + name;
+    struct stat info {};
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+bool startChild(const std::string& program, const std::vector<std::string>& args, bool pipeStdin,
+                ChildProcess& child, std::string& error) {
+  child = ChildProcess{};
+  int fds[2] = {-1, -1};
+  if (pipeStdin && pipe2(fds, O_CLOEXEC) != 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (pipeStdin) {
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int status = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (pipeStdin) close(fds[0]);
+  if (status != 0) {
+    if (pipeStdin) close(fds[1]);
+    error = "cannot start " + program + ": " + std::strerror(status);
+    return false;
+  }
+  child.pid = pid;
+  child.stdinFd = pipeStdin ? fds[1] : -1;
+  return true;
+}
+
+bool writeAll(int fd, const void* data, size_t size, std::string& error) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = write(fd, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+int finishChild(ChildProcess& child) {
+  if (child.stdinFd >= 0) close(child.stdinFd);
+  child.stdinFd = -1;
+  if (child.pid <= 0) return -1;
+  int status = 0;
+  pid_t waited;
+  do {
+    waited = waitpid(child.pid, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  child.pid = -1;
+  if (waited < 0) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+void installSignalHandling() {
+  std::signal(SIGPIPE, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool stopRequested() { return stopFlag != 0; }
+
+}  // namespace capture

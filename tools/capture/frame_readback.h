@@ -1,0 +1,38 @@
+#pragma once
+// Reading finished frames back from GL without stalling the renderer: each
+// frame is read into one of two pixel buffer objects right after it is drawn,
+// and copied out to memory only after the next frame has been issued, so the
+// copy of frame k overlaps the drawing of frame k + 1.
+#include <cstdint>
+
+namespace capture {
+
+struct FrameReadback {
+  int width = 0;
+  int height = 0;
+  unsigned buffers[2] = {0, 0};     // GL buffer names, one per slot
+  int64_t pending[2] = {-1, -1};    // frame held by each slot; -1: none
+};
+
+// Makes the two buffers in the current context. Returns false when the
+// context cannot hold them (the frame size is then too large).
+bool createReadback(FrameReadback& readback, int width, int height);
+
+// Starts reading the frame just drawn (the back buffer) into the slot of
+// `frame` (frame % 2); the slot must be free.
+void queueReadback(FrameReadback& readback, int64_t frame);
+
+// Copies `frame` out of its slot into `bgrx` (width * height * 4 bytes, B, G,
+// R, X, top row first) and frees the slot. Waits for the frame if GL has not
+// finished it. Returns false when GL cannot map the buffer.
+bool takeReadback(FrameReadback& readback, int64_t frame, uint8_t* bgrx);
+
+void destroyReadback(FrameReadback& readback);
+
+// Rasterisation switched off (GL_RASTERIZER_DISCARD, GL 3.0): frames drawn
+// in between change no pixel but run all of their other work. Returns false
+// when the context lacks the switch (frames are then rasterised as usual).
+bool rasterizerDiscardAvailable();
+void setRasterizerDiscard(bool on);
+
+}  // namespace capture

@@ -1,0 +1,31 @@
+// zentrova-capture: the show, frame-exact, to PNG files and/or an MP4 video.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "capture/capture.h"
+#include "capture/child_process.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  capture::CaptureSettings settings;
+  std::string error;
+  if (!capture::parseCaptureOptions(args, settings.options, error)) {
+    std::cerr << "zentrova-capture: " << error << "\nTry 'zentrova-capture --help'.\n";
+    return 2;
+  }
+  if (settings.options.help) {
+    std::cout << capture::captureUsage();
+    return 0;
+  }
+  capture::installSignalHandling();
+  settings.progressBar = capture::stderrIsTerminal();
+  capture::CaptureReport report;
+  if (!capture::runCapture(settings, report, error)) {
+    std::cerr << "zentrova-capture: " << error << "\n";
+    return 1;
+  }
+  std::cerr << capture::summaryLine(settings, report) << "\n";
+  return 0;
+}

@@ -1,0 +1,79 @@
+#include "capture/video_encoder.h"
+
+namespace capture {
+
+namespace {
+// Quiet unless something goes wrong; its errors reach our stderr directly.
+const std::vector<std::string> kQuiet = {"-hide_banner", "-nostdin", "-loglevel", "error"};
+}  // namespace
+
+std::string ffmpegMissingMessage() {
+  return "--video needs the program ffmpeg, which is not on PATH; install the Debian package "
+         "ffmpeg (sudo apt-get install ffmpeg)";
+}
+
+std::vector<std::string> encoderArguments(int width, int height, int fps, const std::string& videoFile) {
+  std::vector<std::string> args = {"ffmpeg"};
+  args.insert(args.end(), kQuiet.begin(), kQuiet.end());
+  const std::vector<std::string> rest = {
+      "-f", "rawvideo", "-pixel_format", "bgr0",
+      "-video_size", std::to_string(width) + "x" + std::to_string(height),
+      "-framerate", std::to_string(fps), "-i", "pipe:0",
+      "-an", "-c:v", "libx264", "-preset", "superfast", "-crf", "18", "-pix_fmt", "yuv420p",
+      "-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata", "-1",
+      "-f", "mp4", "-y", videoFile};
+  args.insert(args.end(), rest.begin(), rest.end());
+  return args;
+}
+
+std::vector<std::string> muxArguments(const std::string& videoFile, const std::string& audioFile, int rate,
+                                      const std::string& outputFile) {
+  std::vector<std::string> args = {"ffmpeg"};
+  args.insert(args.end(), kQuiet.begin(), kQuiet.end());
+  args.insert(args.end(), {"-i", videoFile});
+  if (!audioFile.empty())
+    args.insert(args.end(), {"-f", "f32le", "-ar", std::to_string(rate), "-ac", "2", "-i", audioFile});
+  args.insert(args.end(), {"-map", "0:v:0"});
+  if (!audioFile.empty()) args.insert(args.end(), {"-map", "1:a:0", "-c:a", "aac", "-b:a", "192k"});
+  const std::vector<std::string> rest = {"-c:v", "copy", "-map_metadata", "-1", "-fflags", "+bitexact",
+                                         "-flags:a", "+bitexact", "-movflags", "+faststart",
+                                         "-f", "mp4", "-y", outputFile};
+  args.insert(args.end(), rest.begin(), rest.end());
+  return args;
+}
+
+bool startVideoEncoder(VideoEncoder& encoder, const std::string& ffmpeg, const std::string& videoFile,
+                       int width, int height, int fps, std::string& error) {
+  encoder = VideoEncoder{};
+  encoder.ffmpeg = ffmpeg;
+  encoder.videoFile = videoFile;
+  encoder.frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  return startChild(ffmpeg, encoderArguments(width, height, fps, videoFile), true, encoder.child, error);
+}
+
+bool sendVideoFrame(VideoEncoder& encoder, const uint8_t* bgrx, std::string& error) {
+  std::string why;
+  if (writeAll(encoder.child.stdinFd, bgrx, encoder.frameBytes, why)) return true;
+  error = "ffmpeg stopped taking frames (" + why + ")";
+  return false;
+}
+
+bool finishVideoEncoder(VideoEncoder& encoder, std::string& error) {
+  if (encoder.child.pid <= 0) return true;
+  const int status = finishChild(encoder.child);
+  if (status == 0) return true;
+  error = "ffmpeg failed to encode the video (exit status " + std::to_string(status) + ")";
+  return false;
+}
+
+bool runFfmpeg(const std::string& ffmpeg, const std::vector<std::string>& args, const std::string& what,
+               std::string& error) {
+  ChildProcess child;
+  if (!startChild(ffmpeg, args, false, child, error)) return false;
+  const int status = finishChild(child);
+  if (status == 0) return true;
+  error = "ffmpeg failed to " + what + " (exit status " + std::to_string(status) + ")";
+  return false;
+}
+
+}  // namespace capture
