@@ -59,8 +59,10 @@ TEST(CaptureFrames, TwoCapturesOfTheSameFramesAreByteIdentical) {
 TEST(CaptureFrames, FrameKIsWhatTheFrameDriverDrawsAtDemoTimeKOverFps) {
   ASSERT_EQ(capture_test::pngFiles(frames('a')).size(), static_cast<size_t>(kLast - kFirst + 1));
   ASSERT_EQ(chdir(ZENTROVA_BINARY_DIR "/bin"), 0);
-  // The reference rasterises every frame from demo time 0 on.
-  app::HeadlessRun run;
+  // The reference rasterises every frame from demo time 0 on. Its context
+  // stays to the process's end: tearing it down unloads Mesa's driver before
+  // the leak check could name the driver's memory.
+  static app::HeadlessRun run;
   std::string error;
   ASSERT_TRUE(app::openHeadlessRun(run, 96, 72, kFps, error)) << error;
   std::vector<uint8_t> rgba;
@@ -87,7 +89,6 @@ TEST(CaptureFrames, FrameKIsWhatTheFrameDriverDrawsAtDemoTimeKOverFps) {
   ASSERT_TRUE(capture_test::readFile(frames('a') / capture::frameFileName(kFirst), first));
   ASSERT_TRUE(capture_test::readFile(frames('a') / capture::frameFileName(kLast), last));
   EXPECT_NE(first, last);
-  app::closeHeadlessRun(run);
 }
 
 // Mean of all channels of a PNG, and its largest channel value.

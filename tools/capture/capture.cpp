@@ -164,8 +164,11 @@ bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::str
   if (!app::openHeadlessRun(run, width, height, fps, error)) return false;
   struct RunCloser {
     app::HeadlessRun& run;
-    ~RunCloser() { app::closeHeadlessRun(run); }
-  } runCloser{run};
+    bool keep;
+    ~RunCloser() {
+      if (!keep) app::closeHeadlessRun(run);
+    }
+  } runCloser{run, settings.keepContext};
 
   FrameReadback readback;
   if (capturing && !createReadback(readback, width, height)) {

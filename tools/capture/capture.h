@@ -21,6 +21,10 @@ struct CaptureSettings {
   // one by one, as the player's buffer swap waits for each; with
   // `discardAll` no frame is rasterised at all.
   bool discardAll = false;
+  // Leave the GL context open when done, for a program that ends right
+  // after: tearing it down unloads Mesa's driver, and a leak checker at exit
+  // could then no longer tell the driver's memory by its library.
+  bool keepContext = false;
 };
 
 struct CaptureReport {

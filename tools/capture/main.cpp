@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   }
   capture::installSignalHandling();
   settings.progressBar = capture::stderrIsTerminal();
+  settings.keepContext = true;  // the process ends right after
   capture::CaptureReport report;
   if (!capture::runCapture(settings, report, error)) {
     std::cerr << "zentrova-capture: " << error << "\n";
