@@ -1,0 +1,79 @@
+#pragma once
+// The show's start-up sequence and its per-frame driver.
+//
+// The driver needs a current GL context and nothing of the window, so tests,
+// benchmarks and offline tools run the very same frames without a window
+// (see app/headless_show.h):
+//   - renderFrame does no window work; the window loop swaps the buffers;
+//   - the fade-out ends the show through the replaceable `endShow` step, whose
+//     default closes the sound, destroys the window and exits with 0;
+//   - startDemo runs the start-up with a choice of the window-only steps
+//     (hiding the cursor) and of the clock's counter and music sources.
+#include <string>
+
+#include "timing/demo_clock.h"
+
+namespace app {
+
+// Demo time at which the show ends and the fade-out begins, seconds.
+constexpr double kShowEnd = 74.0;
+
+struct StartSteps {
+  bool hideCursor = true;  // window only
+  bool startMusic = true;  // play the music through the sound layer (with soundEnabled)
+};
+
+// The whole start-up, with the window's GL context current and its first
+// viewport and projection set: render target, texture state, scene, cursor,
+// music, clock (platform counter; music lock with soundEnabled), frame log.
+// When the scene cannot start (a texture file missing or bad) the reason goes
+// to stderr and into a message box, and the process exits with status 1.
+void initDemo();
+
+// The same start-up with a choice of steps and of the clock's sources.
+// Returns false with `error` naming the file and the reason when the scene
+// cannot start; nothing after the scene (cursor, music, clock, log) is done.
+bool startDemo(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
+               std::string& error);
+
+// The music source of the player's clock: the sound layer's channel 0 with
+// soundEnabled, none (a free-running clock) without.
+MusicSource showMusicSource();
+
+// One frame: clock step, clear, scene, end-of-show check, fade-out, overlay.
+// Always returns true. Does not swap.
+bool renderFrame();
+
+// One pass of the loop with an empty message queue, without the swap:
+// renderFrame while active, then Escape (or a false frame) asks for the end.
+void runIdlePass();
+
+// The fade-out's numbers for one frame at `demoTime`. The first call sets
+// fadeStart. fade = clamp((demoTime - fadeStart) * fadeRate, 0, 1);
+// volume = 255 - fade * 255 truncated toward zero; finished once fade > 0.999f.
+struct FadeLevel {
+  double fade = 0.0;
+  int volume = 255;
+  bool finished = false;
+};
+FadeLevel fadeLevel(double demoTime, double& fadeStart);
+
+// One fade-out frame: volume, darkening, and at the end `endShow`. Returns
+// true when the show ended (endShow returned): the frame is then not finished.
+bool fadeOutStep();
+
+// Adds 0.018 to every colour channel of the whole picture.
+void drawOverlay();
+
+// The end of the show after the fade-out. Default: closeSoundAndExit.
+extern void (*endShow)();
+
+// Closes the sound layer (with soundEnabled), destroys the window and exits
+// the process with status 0.
+[[noreturn]] void closeSoundAndExit();
+
+// On request (environment variable ZENTROVA_REPORT_RUN set and not "0"), one
+// line on stderr with the frames drawn, the demo time and the fade start.
+void reportRunIfAsked();
+
+}  // namespace app

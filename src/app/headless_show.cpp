@@ -1,0 +1,33 @@
+#include "app/headless_show.h"
+
+#include <algorithm>
+
+#include "app/demo.h"
+#include "app/gl_window.h"
+#include "app/show_state.h"
+#include "scene/random_source.h"
+
+namespace app {
+
+bool startHeadlessShow(int width, int height, const CounterSource& counter,
+                       const MusicSource& music, std::string& error) {
+  active = true;
+  std::fill(std::begin(keys), std::end(keys), false);
+  ending = false;
+  fadeStart = -1.0;
+  framesDrawn = 0;
+  frameInfo.windowTopLeft = Vector(0.0, 0.0, 0.0, 1);
+  frameInfo.windowBottomRight = Vector(width, height, 0.0, 1);
+
+  resizeView(width, height);
+  setInitialGraphicsState();
+  StartSteps steps;
+  steps.hideCursor = false;
+  steps.startMusic = false;
+  // The player's start-up draws its tables from the random source's first
+  // state; a run after other runs in the same process must do the same.
+  seedRandom(1);
+  return startDemo(steps, counter, music, error);
+}
+
+}  // namespace app

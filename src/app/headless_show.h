@@ -1,0 +1,29 @@
+#pragma once
+// Runs the show's own start-up and frames on a GL context that has no window
+// (for instance platform::createHeadlessGl), for tests, benchmarks and
+// offline capture:
+//
+//   platform::HeadlessGl gl;  platform::createHeadlessGl(gl, 800, 600, error);
+//   app::endShow = onEnd;                        // instead of exiting
+//   app::startHeadlessShow(800, 600, counter, music, error);  // false: error says why
+//   while (!ended) app::runIdlePass();           // or app::renderFrame()
+//
+// A virtual clock passes its own counter (for instance frames at a frequency
+// of fps, so every step is 1/fps) and a music position that follows it.
+#include <string>
+
+#include "timing/demo_clock.h"
+
+namespace app {
+
+// Resets the show's state (not ending, no fade, active, no key held), sets
+// the window corners to (0, 0) - (width, height) so that the viewport fills
+// the frame, gives the current context the state the window creation gives
+// it, puts the scene's random source back to its state at the program's
+// start, and runs the start-up without the window-only steps and without
+// starting the music. Textures are read from textures/ in the working
+// directory; returns false with `error` when the scene cannot start.
+bool startHeadlessShow(int width, int height, const CounterSource& counter,
+                       const MusicSource& music, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Runs the real player as a viewer would and checks how it ends.
+#   run_show.sh escape     ZENTROVA CLOSER   answers Yes (Return), holds Escape in the window
+#   run_show.sh close      ZENTROVA CLOSER   answers No (Escape), closes the window
+#   run_show.sh no_display ZENTROVA          no display at all
+# escape and close start their own X server, Xvfb with one 800x600x24 screen
+# (as xvfb-run -a -s "-screen 0 800x600x24" would, but with a display number
+# the server picks itself, so that parallel runs never collide, and without
+# the server reset that follows whenever its last client leaves: the question
+# box's process leaves before the player's window connects). The player
+# runs in its own process group (its message box is a child process), which
+# is killed on every way out; every wait is bounded.
+set -uo pipefail
+mode=$1
+player=$2
+closer=${3:-}
+
+work=$(mktemp -d)
+pgid=""
+xvfb=""
+cleanup() {
+  [ -n "$pgid" ] && kill -KILL -- "-$pgid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- player stderr:" >&2
+  cat "$work/err" >&2 2>/dev/null
+  exit 1
+}
+
+export SDL_AUDIODRIVER=dummy  # no sound device here
+export ZENTROVA_REPORT_RUN=1  # the player reports frames and demo times on exit
+
+if [ "$mode" = no_display ]; then
+  start=$(date +%s)
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout -s KILL 30 "$player" 2>"$work/err"
+  rc=$?
+  [ "$rc" -ne 0 ] || fail "exit status 0 without a display"
+  [ "$rc" -ne 137 ] || fail "hung without a display"
+  grep -q "cannot ask whether to run fullscreen" "$work/err" || fail "no message on stderr"
+  [ $(( $(date +%s) - start )) -le 10 ] || fail "took too long"
+  echo "no display: exit status $rc, message: $(head -1 "$work/err")"
+  exit 0
+fi
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -1 "$work/display")"
+
+# Window id (hex) of the first top-level window whose title contains $1.
+window_titled() { xwininfo -root -tree | grep -F "\"$1" | head -1 | awk '{print $1}'; }
+# Waits up to $2 tenths of a second for a window titled $1; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq "$2"); do
+    id=$(window_titled "$1")
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$pgid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to $1 tenths of a second for the player to exit; sets rc.
+wait_exit() {
+  for _ in $(seq "$1"); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      rc=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+cd "$(dirname "$player")"
+setsid "$player" >"$work/out" 2>"$work/err" &
+pid=$!
+pgid=$pid
+
+box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 300) || fail "no fullscreen question"
+if [ "$mode" = escape ]; then answer=Return; else answer=Escape; fi
+xdotool key --window "$box" "$answer"
+
+title=" = Zentrova 2006  . Vyq / Halvo 2006 = "
+win=$(wait_window "$title" 600) || fail "no show window after answering $answer"
+geometry=$(xwininfo -id "$win" | awk '/-geometry/ {print $2}')
+[ "$geometry" = "800x600+0+0" ] || fail "window geometry $geometry, not 800x600+0+0"
+sleep 1  # let it draw for a while
+
+rc=""
+if [ "$mode" = escape ]; then
+  xdotool windowfocus "$win"
+  xdotool keydown Escape
+  sleep 0.5
+  xdotool keyup Escape
+  wait_exit 600 || fail "still running 60 s after Escape"
+else
+  closed=$(date +%s%N)
+  "$closer" "$win" || fail "could not ask the window to close"
+  wait_exit 100 || fail "still running 10 s after the close request"
+  took=$(( ($(date +%s%N) - closed) / 1000000 ))
+  [ "$took" -le 5000 ] || fail "took $took ms to end after the close request"
+fi
+[ "$rc" -eq 0 ] || fail "exit status $rc"
+
+report=$(grep "frames drawn" "$work/err") || fail "no run report"
+read -r frames demo fade < <(echo "$report" |
+  sed -E 's/.* ([0-9]+) frames drawn, demo time ([-0-9.]+), fade start ([-0-9.]+)/\1 \2 \3/')
+[ "$frames" -gt 0 ] || fail "no frame drawn"
+if [ "$mode" = escape ]; then
+  # 0.999f / 0.35f = 2.854 s of demo time, plus at most one frame.
+  awk -v d="$demo" -v f="$fade" 'BEGIN { l = d - f; exit !(f > 0 && l > 2.854 && l < 3.1) }' ||
+    fail "fade from $fade to $demo is not about 2.85 s"
+  echo "escape: exit 0 after $frames frames; fade $fade .. $demo"
+else
+  awk -v f="$fade" 'BEGIN { exit !(f < 0) }' || fail "closing ran a fade-out (start $fade)"
+  echo "close: exit 0 ${took} ms after the close request, $frames frames drawn"
+fi
+exit 0

@@ -1,0 +1,113 @@
+// The player's frame driver run headless, frame by frame, with a virtual
+// clock of exactly 60 counts per second: the end of the show at demo time
+// 74, Escape, minimising, and the fade-out's end through endShow.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/demo.h"
+#include "app/gl_window.h"
+#include "app/headless_show.h"
+#include "app/show_state.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+constexpr double kFadeLength = static_cast<double>(0.999f) / static_cast<double>(0.35f);
+
+class FrameDriver : public GlTest {
+ protected:
+  // The context lives until the process ends: tearing it down terminates EGL,
+  // which unloads Mesa's driver before the leak check could name its memory.
+  static void TearDownTestSuite() {}
+  static int64_t frame;
+  static int endCalls;
+
+  void SetUp() override {
+    GlTest::SetUp();
+    frame = 0;
+    endCalls = 0;
+    app::endShow = [] { ++endCalls; };
+    CounterSource counter;
+    counter.count = [](void*) { return frame; };
+    counter.frequency = [](void*) { return int64_t{60}; };
+    // The start-up reads the generated textures, as the player does, from bin/.
+    ASSERT_EQ(chdir(ZENTROVA_BINARY_DIR "/bin"), 0);
+    std::string error;
+    ASSERT_TRUE(app::startHeadlessShow(gl_.width, gl_.height, counter, MusicSource{}, error)) << error;
+  }
+  void TearDown() override { app::endShow = app::closeSoundAndExit; }
+
+  // One idle pass of the loop, one sixtieth of a second after the last.
+  static void pass() {
+    ++frame;
+    app::runIdlePass();
+  }
+  // Passes until endShow ran; false if it never did within `limit` passes.
+  static bool runToTheEnd(int limit) {
+    for (int i = 0; i < limit && endCalls == 0; ++i) pass();
+    return endCalls == 1;
+  }
+};
+int64_t FrameDriver::frame = 0;
+int FrameDriver::endCalls = 0;
+
+TEST_F(FrameDriver, EndsByItselfAfterDemoTime74WithAFadeOf2Point85Seconds) {
+  double before = 0.0;
+  while (!app::ending && frame < 6000) {
+    before = app::demoClock.demoTime;
+    pass();
+  }
+  ASSERT_TRUE(app::ending);
+  EXPECT_LE(before, app::kShowEnd);
+  EXPECT_GT(app::demoClock.demoTime, app::kShowEnd);
+  EXPECT_DOUBLE_EQ(app::fadeStart, app::demoClock.demoTime);  // the first fade frame
+  EXPECT_LT(app::fadeStart, app::kShowEnd + 1.0 / 60.0 + 1e-9);
+
+  ASSERT_TRUE(runToTheEnd(1000));
+  const double fadeLength = app::demoClock.demoTime - app::fadeStart;
+  EXPECT_GT(fadeLength, kFadeLength);
+  EXPECT_LT(fadeLength, kFadeLength + 1.0 / 60.0);
+  EXPECT_EQ(app::framesDrawn, frame);
+}
+
+TEST_F(FrameDriver, EscapeStartsTheFadeOnTheNextFrameAndOnlyOnce) {
+  for (int i = 0; i < 30; ++i) pass();
+  app::windowProcedure(nullptr, platform::MessageType::KeyDown, platform::kKeyEscape, 0);
+  pass();  // draws, then sees Escape
+  EXPECT_TRUE(app::ending);
+  EXPECT_LT(app::fadeStart, 0.0);
+  const double pressedAt = app::demoClock.demoTime;
+
+  pass();  // the first fade frame
+  const double firstFadeFrame = app::demoClock.demoTime;
+  EXPECT_GT(firstFadeFrame, pressedAt);
+  EXPECT_DOUBLE_EQ(app::fadeStart, firstFadeFrame);
+  for (int i = 0; i < 10; ++i) pass();  // still held
+  app::windowProcedure(nullptr, platform::MessageType::KeyUp, platform::kKeyEscape, 0);
+  EXPECT_DOUBLE_EQ(app::fadeStart, firstFadeFrame);
+  EXPECT_TRUE(app::ending);
+
+  ASSERT_TRUE(runToTheEnd(1000));
+  EXPECT_NEAR(app::demoClock.demoTime - firstFadeFrame, kFadeLength, 1.0 / 60.0);
+}
+
+TEST_F(FrameDriver, MinimisedDrawsNothingAndTheClockCatchesUpOnRestore) {
+  for (int i = 0; i < 10; ++i) pass();
+  const long long drawn = app::framesDrawn;
+  const double demoTime = app::demoClock.demoTime;
+
+  app::windowProcedure(nullptr, platform::MessageType::Activate,
+                       platform::kActivateInactive | (1u << 16), 0);
+  for (int i = 0; i < 120; ++i) pass();  // two seconds minimised
+  EXPECT_EQ(app::framesDrawn, drawn);
+  EXPECT_DOUBLE_EQ(app::demoClock.demoTime, demoTime);
+
+  app::windowProcedure(nullptr, platform::MessageType::Activate, platform::kActivateActive, 0);
+  pass();
+  EXPECT_NEAR(app::demoClock.dt, 121.0 / 60.0, 1e-9);  // the whole pause in one step
+  EXPECT_FALSE(app::ending);
+}
+
+}  // namespace
