@@ -9,6 +9,9 @@ void GlTest::SetUpTestSuite() {
   }
 }
 
-void GlTest::TearDownTestSuite() { platform::destroyHeadlessGl(gl_); }
+// The context stays until the process ends: tearing it down unloads Mesa's
+// driver, after which the leak checker can no longer name the driver's own
+// allocations (the suppressions match them by library name).
+void GlTest::TearDownTestSuite() {}
 
 void GlTest::SetUp() { ASSERT_NE(gl_.context, nullptr) << "no headless GL context: " << error_; }
