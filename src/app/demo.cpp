@@ -2,9 +2,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/build_settings.h"
 #include "app/gl_window.h"
@@ -13,6 +15,8 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "scene/scene.h"
+#include "timing/fsound.h"
+#include "timing/fsound_music.h"
 
 namespace app {
 
@@ -20,12 +24,54 @@ void (*endShow)() = closeSoundAndExit;
 
 MusicSource showMusicSource() {
   // The music lock: the sound layer's channel 0 when soundEnabled
-  // (FSOUND_GetCurrentPosition(0), FSOUND_GetFrequency(0)); set here once the
-  // music is started in startDemo.
-  return MusicSource{};
+  // (FSOUND_GetCurrentPosition(0), FSOUND_GetFrequency(0)).
+  return soundEnabled ? fsoundMusicSource() : MusicSource{};
 }
 
 namespace {
+
+const char* const kMusicFile = "music/Halvo___Merivane.ogg";
+const char* const kFrameLogFile = "quorvane-5200.log";
+constexpr double kFrameLogSeconds = 350.0;
+constexpr float kMinFrameStep = 0.00001f;  // a single-precision constant
+
+bool runReportAsked() {
+  static const bool asked = [] {
+    const char* ask = std::getenv("ZENTROVA_REPORT_RUN");
+    return ask && *ask && std::strcmp(ask, "0") != 0;
+  }();
+  return asked;
+}
+
+// Demo time against the heard music over the steady part of the show (after
+// the first two seconds, before the fade), for the run report.
+MusicOffsetStats musicOffset;
+
+// A sound layer that cannot start: its own message, then status 1. The
+// window goes first so that the box is not hidden behind a fullscreen window.
+[[noreturn]] void failSoundStart() {
+  std::fprintf(stderr, "zentrova: cannot start the sound: %s\n", FSOUND_LastError());
+  destroyWindow();
+  platform::showMessageBox("Problem initializing FMod. \nProgram will now exit.", "   ",
+                           platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information);
+  std::exit(1);
+}
+
+// Starts the sound layer and plays the music once from its start. False with
+// `error` naming the file and the reason when the music cannot be loaded (the
+// layer is closed again).
+bool startMusic(std::string& error) {
+  if (!FSOUND_Init(44100, 32, 2)) failSoundStart();
+  SoundSample* music = FSOUND_Sample_Load(-1, kMusicFile, 0x130, 0, 0);
+  if (!music) {
+    error = std::string("cannot play the music: ") + FSOUND_LastError();
+    FSOUND_Close();
+    return false;
+  }
+  FSOUND_Sample_SetMode(music, 1);
+  FSOUND_PlaySound(-1, music);
+  return true;
+}
 
 // A start-up that cannot go on: the reason on stderr and, where a box can be
 // shown, in a message box once the window (and a fullscreen display mode) is
@@ -66,20 +112,24 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
     platform::showCursor(false);
   }
 
-  // With soundEnabled and steps.startMusic the music starts here.
+  if (soundEnabled && steps.startMusic && !startMusic(error)) return false;
 
   demoClock.timer.source = counter;
   demoClock.music = music;
   demoClock.start();
 
-  // With frameLogEnabled the frame-time log opens here.
+  if (frameLogEnabled) engine.openFrameLog(kFrameLogFile, kFrameLogSeconds);
   return true;
 }
 
 bool renderFrame() {
   ++framesDrawn;
   demoClock.advance();
-  // With frameLogEnabled a frame sample is recorded here.
+  if (frameLogEnabled)
+    engine.recordFrame(1.0 / std::max(demoClock.dt, static_cast<double>(kMinFrameStep)),
+                       demoClock.demoTime, 0);
+  if (demoClock.demoTime > 2.0 && !ending && runReportAsked())
+    addMusicOffset(musicOffset, demoClock.music, demoClock.demoTime, demoClock.dt);
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
@@ -102,7 +152,7 @@ void runIdlePass() {
 }
 
 void closeSoundAndExit() {
-  // With soundEnabled the sound layer is closed here, before the window goes.
+  if (soundEnabled) FSOUND_Close();
   destroyWindow();
   reportRunIfAsked();
   std::exit(0);
@@ -113,6 +163,8 @@ void reportRunIfAsked() {
   if (!ask || !*ask || std::strcmp(ask, "0") == 0) return;
   std::fprintf(stderr, "zentrova: %lld frames drawn, demo time %.6f, fade start %.6f\n", framesDrawn,
                demoClock.demoTime, fadeStart);
+  if (musicOffset.frames > 0)
+    std::fprintf(stderr, "zentrova: music lock: %s\n", describeMusicOffset(musicOffset).c_str());
 }
 
 }  // namespace app

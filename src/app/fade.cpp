@@ -6,6 +6,7 @@
 #include "app/demo.h"
 #include "app/show_state.h"
 #include "scene/draw_helpers.h"
+#include "timing/fsound.h"
 
 namespace app {
 namespace {
@@ -26,7 +27,7 @@ FadeLevel fadeLevel(double demoTime, double& fadeStart) {
 
 bool fadeOutStep() {
   const FadeLevel level = fadeLevel(demoClock.demoTime, fadeStart);
-  // With soundEnabled the volume of every channel is set to level.volume here.
+  if (soundEnabled) FSOUND_SetVolume(-3, level.volume);
 
   // Darken: multiply the picture by (1 - fade).
   glPushAttrib(GL_ALL_ATTRIB_BITS);

@@ -137,7 +137,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
 }
 
 void destroyWindow() {
-  // With frameLogEnabled the frame-time log is written and freed here, first.
+  if (frameLogEnabled) engine.writeFrameLog();
 
   if (fullscreen) platform::restoreDisplayMode();
 

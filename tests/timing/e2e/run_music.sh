@@ -99,7 +99,7 @@ case $mode in
     "$compare" "$bin/music/Halvo___Merivane.ogg" "$work/audio.raw" || fail "the played audio is not the music"
     ;;
   no_device|missing_music|corrupt_music)
-    if [ "$mode" = no_device ]; then caption="   "; else caption="ERROR"; fi
+    if [ "$mode" = no_device ]; then caption="   "; else caption="START-UP ERROR"; fi
     box=$(wait_window "$caption" 600) || fail "no message box \"$caption\""
     xdotool key --window "$box" Return
     wait_exit 100 || fail "still running 10 s after the message"
