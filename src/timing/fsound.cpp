@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -38,6 +40,7 @@ struct Layer {
   MixVoice voice;
 
   std::atomic<int> volume{255};
+  std::atomic<int> mixedVolume{255};  // the volume the newest mixed block ended at
   PlayClock clock;
 
   double lastHeard = 0.0;  // main thread: the reported position never goes back
@@ -58,9 +61,10 @@ void mixCallback(void*, float* out, int frames) {
     return;
   }
   const uint64_t start = layer.voice.readFrame;
-  mixBlock(layer.voice, static_cast<float>(layer.volume.load()) / 255.0f, out, frames,
-           kDeviceChannels);
+  const int volume = layer.volume.load();
+  mixBlock(layer.voice, static_cast<float>(volume) / 255.0f, out, frames, kDeviceChannels);
   publishBlock(layer.clock, start, now);
+  layer.mixedVolume = volume;
 }
 
 bool isMusicChannel(int channel) { return channel == 0; }
@@ -86,6 +90,7 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int /*flags*/) {
     return fail(error);
   layer.open = true;
   layer.volume = 255;
+  layer.mixedVolume = 255;
   // A process that ends without FSOUND_Close (the window's quit path) must
   // not leave the audio thread mixing from samples that static destruction
   // is freeing.
@@ -205,6 +210,16 @@ signed char FSOUND_SetVolume(int channel, int volume) {
 
 void FSOUND_Close() {
   if (!layer.open) return;
+  // A volume set just before closing (the fade-out's last step to 0) still
+  // gets its ramp mixed, so that playback ends at that volume instead of
+  // being cut off where the previous one left it. Bounded: a few blocks.
+  if (layer.playing) {
+    const auto blockTime = std::chrono::duration<double>(static_cast<double>(layer.format.bufferFrames) /
+                                                         layer.format.rate);
+    const auto deadline = std::chrono::steady_clock::now() + 4 * blockTime;
+    while (layer.mixedVolume.load() != layer.volume.load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   platform::closeAudioDevice();  // joins the audio thread: nothing reads the samples after this
   layer.playing = false;
   layer.current = nullptr;

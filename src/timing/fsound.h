@@ -44,6 +44,8 @@ int FSOUND_GetFrequency(int channel);
 signed char FSOUND_SetVolume(int channel, int volume);
 
 // Stops playback, closes the device (its thread ends) and frees every sample.
+// A volume set just before is first ramped into the output (waits at most a
+// few mixing blocks), so closing right after setting 0 ends in silence.
 // Safe to call when not started; the layer can be started again afterwards.
 void FSOUND_Close();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/audio.h"
 #include "timing/fsound.h"
 
 MusicSource fsoundMusicSource() {
@@ -16,7 +17,15 @@ void addMusicOffset(MusicOffsetStats& stats, const MusicSource& source, double d
   if (!source.position || !source.rate) return;
   const int32_t rate = source.rate(source.user);
   if (rate <= 0) return;
-  const double offset = demoTime - static_cast<double>(source.position(source.user)) / rate;
+  const double music = static_cast<double>(source.position(source.user)) / rate;
+  const double wall = platform::audioClockSeconds();
+  const double offset = demoTime - music;
+  if (stats.frames == 0) {
+    stats.firstMusic = music;
+    stats.firstWall = wall;
+  }
+  stats.lastMusic = music;
+  stats.lastWall = wall;
   ++stats.frames;
   stats.sum += offset;
   stats.minimum = std::min(stats.minimum, offset);
@@ -26,11 +35,13 @@ void addMusicOffset(MusicOffsetStats& stats, const MusicSource& source, double d
 
 std::string describeMusicOffset(const MusicOffsetStats& stats) {
   if (stats.frames == 0) return "no frames with music";
-  char line[200];
+  const double wall = stats.lastWall - stats.firstWall;
+  const double pace = wall > 0.0 ? (stats.lastMusic - stats.firstMusic) / wall : 0.0;
+  char line[240];
   std::snprintf(line, sizeof line,
                 "%lld frames: demo time minus music mean %+.2f ms, min %+.2f ms, max %+.2f ms; "
-                "mean frame step %.2f ms",
+                "mean frame step %.2f ms; music pace %.4f of the wall clock",
                 stats.frames, stats.sum / stats.frames * 1e3, stats.minimum * 1e3,
-                stats.maximum * 1e3, stats.stepSum / stats.frames * 1e3);
+                stats.maximum * 1e3, stats.stepSum / stats.frames * 1e3, pace);
   return line;
 }

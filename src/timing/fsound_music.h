@@ -16,11 +16,15 @@ struct MusicOffsetStats {
   double minimum = 1e300;   // seconds
   double maximum = -1e300;  // seconds
   double stepSum = 0.0;     // sum of the frames' dt, seconds
+  double firstMusic = 0.0, firstWall = 0.0;  // music and wall-clock seconds at the first frame
+  double lastMusic = 0.0, lastWall = 0.0;    // ... and at the latest one
 };
 
 // Adds one frame: the clock's demo time and step just after it advanced,
 // against the position `source` reports now.
 void addMusicOffset(MusicOffsetStats& stats, const MusicSource& source, double demoTime, double dt);
 
-// One line: frames, mean / min / max offset and mean frame step in ms.
+// One line: frames, mean / min / max offset and mean frame step in ms, and
+// the music's pace against the wall clock (the lock settles about
+// step * (20 - 19 * pace) ahead of the music).
 std::string describeMusicOffset(const MusicOffsetStats& stats);

@@ -392,6 +392,27 @@ TEST(SoundLayer, DiskDriverRampsToSilenceWhenTheVolumeDrops) {
   EXPECT_LE(silentFrom - k, 1024u + 1);
 }
 
+TEST(SoundLayer, CloseRightAfterSilencingEndsOnTheRampNotMidSound) {
+  const std::string dir = makeScratchDir("sound-disk-close-ramp");
+  const std::string out = dir + "/out.raw";
+  useDiskAudio(out);
+  startMusic(writeTone(dir, makeTone(44100, 2, 2.0)));
+  waitForPosition(44100 / 4, 10.0);
+  FSOUND_SetVolume(-3, 0);  // the fade-out's last step, then at once:
+  FSOUND_Close();
+  const std::vector<float> written = readFloats(out);
+  ASSERT_GT(written.size(), 2u * 44100 / 4);
+  // The output ends silent, after a ramp rather than a jump.
+  size_t last = written.size() / 2;
+  while (last > 0 && written[2 * last - 2] == 0.0f && written[2 * last - 1] == 0.0f) --last;
+  ASSERT_GT(last, 0u);
+  EXPECT_LT(last, written.size() / 2) << "the output stops mid-sound";
+  float peakBefore = 0, peakAtEnd = 0;
+  for (size_t i = last - 1024; i < last - 768; ++i) peakBefore = std::max(peakBefore, std::fabs(written[2 * i]));
+  for (size_t i = last - 64; i < last; ++i) peakAtEnd = std::max(peakAtEnd, std::fabs(written[2 * i]));
+  EXPECT_LT(peakAtEnd, peakBefore * 0.1f);
+}
+
 TEST(SoundLayer, ResamplesToTheDeviceRateAndSpreadsMono) {
   const std::string dir = makeScratchDir("sound-disk-mono");
   const std::string out = dir + "/out.raw";
