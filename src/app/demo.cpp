@@ -158,11 +158,17 @@ void closeSoundAndExit() {
   std::exit(0);
 }
 
+void reportFirstFrameIfAsked() {
+  static bool reported = false;
+  if (reported || framesDrawn == 0 || !runReportAsked()) return;
+  reported = true;
+  std::fprintf(stderr, "zentrova: first frame shown\n");
+}
+
 void reportRunIfAsked() {
-  const char* ask = std::getenv("ZENTROVA_REPORT_RUN");
-  if (!ask || !*ask || std::strcmp(ask, "0") == 0) return;
-  std::fprintf(stderr, "zentrova: %lld frames drawn, demo time %.6f, fade start %.6f\n", framesDrawn,
-               demoClock.demoTime, fadeStart);
+  if (!runReportAsked()) return;
+  std::fprintf(stderr, "zentrova: %lld frames drawn, demo time %.6f, fade start %.6f, last step %.6f\n",
+               framesDrawn, demoClock.demoTime, fadeStart, demoClock.dt);
   if (musicOffset.frames > 0)
     std::fprintf(stderr, "zentrova: music lock: %s\n", describeMusicOffset(musicOffset).c_str());
 }

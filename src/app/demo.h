@@ -73,7 +73,12 @@ extern void (*endShow)();
 [[noreturn]] void closeSoundAndExit();
 
 // On request (environment variable ZENTROVA_REPORT_RUN set and not "0"), one
-// line on stderr with the frames drawn, the demo time and the fade start.
+// line on stderr with the frames drawn, the demo time, the fade start and the
+// last clock step.
 void reportRunIfAsked();
+
+// On the same request, "first frame shown" on stderr once, after the first
+// frame drawn has been swapped to the screen.
+void reportFirstFrameIfAsked();
 
 }  // namespace app

@@ -57,6 +57,7 @@ int runMessageLoop() {
     }
     runIdlePass();
     platform::swapBuffers(windowDC);
+    reportFirstFrameIfAsked();
   }
 }
 

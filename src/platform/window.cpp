@@ -81,6 +81,16 @@ bool registerWindowClass(const char* name, WindowProcedure procedure) {
   // them into an event this program does not handle.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the window system");
+  // Without a reachable display SDL falls back to drivers that show nothing;
+  // those are only for whoever asks for them by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    lastError = std::string("cannot reach the display (SDL fell back to its ") + driver + " driver)";
+    return false;
+  }
   classes[name] = WindowClass{procedure, 0};
   return true;
 }
@@ -91,8 +101,10 @@ bool unregisterWindowClass(const char* name) {
     lastError = "window class unknown or still in use";
     return false;
   }
+  // The window system (and the GL driver it loaded) stays up until the
+  // process ends, which follows the teardown at once; leak checkers then
+  // still see the driver's own allocations as the driver's.
   classes.erase(it);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
 

@@ -17,7 +17,8 @@ struct Window;  // opaque
 // taken or no window system can be started (lastWindowError() says why).
 bool registerWindowClass(const char* name, WindowProcedure procedure);
 
-// False when the class is unknown or windows of it still exist.
+// False when the class is unknown or windows of it still exist. The window
+// system itself stays started until the process ends.
 bool unregisterWindowClass(const char* name);
 
 // Asks for a fullscreen display mode of width x height at bitsPerPixel (a

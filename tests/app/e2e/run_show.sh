@@ -94,7 +94,15 @@ title=" = Zentrova 2006  . Vyq / Halvo 2006 = "
 win=$(wait_window "$title" 600) || fail "no show window after answering $answer"
 geometry=$(xwininfo -id "$win" | awk '/-geometry/ {print $2}')
 [ "$geometry" = "800x600+0+0" ] || fail "window geometry $geometry, not 800x600+0+0"
-sleep 1  # let it draw for a while
+# The start-up (textures, scene, music) runs inside the window creation, so
+# the window shows before the first frame: wait for that frame.
+for _ in $(seq 1200); do
+  grep -q "first frame shown" "$work/err" && break
+  kill -0 "$pid" 2>/dev/null || fail "ended before drawing a frame"
+  sleep 0.1
+done
+grep -q "first frame shown" "$work/err" || fail "no frame shown within 120 s"
+sleep 0.5  # and draw for a while
 
 rc=""
 if [ "$mode" = escape ]; then
@@ -113,13 +121,14 @@ fi
 [ "$rc" -eq 0 ] || fail "exit status $rc"
 
 report=$(grep "frames drawn" "$work/err") || fail "no run report"
-read -r frames demo fade < <(echo "$report" |
-  sed -E 's/.* ([0-9]+) frames drawn, demo time ([-0-9.]+), fade start ([-0-9.]+)/\1 \2 \3/')
+read -r frames demo fade step < <(echo "$report" |
+  sed -E 's/.* ([0-9]+) frames drawn, demo time ([-0-9.]+), fade start ([-0-9.]+), last step ([-0-9.]+)/\1 \2 \3 \4/')
 [ "$frames" -gt 0 ] || fail "no frame drawn"
 if [ "$mode" = escape ]; then
-  # 0.999f / 0.35f = 2.854 s of demo time, plus at most one frame.
-  awk -v d="$demo" -v f="$fade" 'BEGIN { l = d - f; exit !(f > 0 && l > 2.854 && l < 3.1) }' ||
-    fail "fade from $fade to $demo is not about 2.85 s"
+  # 0.999f / 0.35f = 2.8543 s of demo time, overshot by at most the last step.
+  awk -v d="$demo" -v f="$fade" -v s="$step" \
+    'BEGIN { l = d - f; exit !(f > 0 && l > 2.8542 && l <= 2.8543 + s + 1e-5) }' ||
+    fail "fade from $fade to $demo (last step $step) is not 0.999 / 0.35 s"
   echo "escape: exit 0 after $frames frames; fade $fade .. $demo"
 else
   awk -v f="$fade" 'BEGIN { exit !(f < 0) }' || fail "closing ran a fade-out (start $fade)"
