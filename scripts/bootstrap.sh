@@ -13,7 +13,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xfonts-base xdotool x11-utils libx11-dev
+  xvfb xauth xfonts-base xdotool x11-utils x11-apps libx11-dev
   ffmpeg libjpeg-turbo-progs lib3ds-dev assimp-utils libassimp-dev python3
 )
 
