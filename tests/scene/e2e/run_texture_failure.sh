@@ -4,7 +4,9 @@
 # in a "START-UP ERROR" box, exit status 1, no show window left behind.
 #   run_texture_failure.sh missing ZENTROVA   textures/louloudi.jpg is not there
 #   run_texture_failure.sh corrupt ZENTROVA   textures/circle.jpg is not a JPEG
-# Run under xvfb-run -a -s "-screen 0 800x600x24". The player runs in its own
+# It starts its own X server, Xvfb with one 800x600x24 screen (as xvfb-run -a
+# -s "-screen 0 800x600x24" would, but with a display number the server picks
+# itself, so that runs in parallel never collide). The player runs in its own
 # process group, killed on every way out; every wait is bounded.
 set -uo pipefail
 mode=$1
@@ -13,8 +15,10 @@ bin=$(cd "$(dirname "$player")" && pwd)
 
 work=$(mktemp -d)
 pgid=""
+xvfb=""
 cleanup() {
   [ -n "$pgid" ] && kill -KILL -- "-$pgid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -57,6 +61,15 @@ case $mode in
   corrupt) broken=textures/circle.jpg; echo "not a picture" >"$work/run/$broken"; reason="Not a JPEG file" ;;
   *) fail "unknown mode $mode" ;;
 esac
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -1 "$work/display")"
 
 export SDL_AUDIODRIVER=dummy
 cd "$work/run"
