@@ -19,10 +19,17 @@
 // Counters, per mode, from its fastest round: <mode>_fps (frames per second
 // of wall time, finishing the writer and ffmpeg included), <mode>_x_real_time
 // (seconds of show per second, at 60 frames per second of show),
-// <mode>_cpu_ms (this process's CPU time per frame, all threads), and for
+// <mode>_cpu_ms (this process's CPU time per frame, all threads),
+// <mode>_total_cpu_ms (with ffmpeg's: the machine's work per frame, which a
+// busy machine does not change much, unlike the rates), and for
 // the captures <mode>_vs_render_% (their rate against render's),
+// <mode>_vs_render_cpu_% (render's CPU time per frame against theirs: the
+// rate they reach where the machine's cores are the limit),
 // <mode>_readback_ms (starting and taking the readbacks, waiting for the
-// rasteriser included), <mode>_writer_cpu_ms (PNG encoding, pipe writes) and
+// rasteriser included: Mesa's software rasteriser finishes the frame when a
+// readback starts), <mode>_copy_ms (of that, copying a finished frame out of
+// GL: the readback's own cost is about twice this, one copy into the pixel
+// buffer and one out), <mode>_writer_cpu_ms (PNG encoding, pipe writes) and
 // <mode>_ffmpeg_cpu_ms per frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -123,9 +130,15 @@ void CaptureAgainstRendering(benchmark::State& state) {
     state.counters[name + "_fps"] = mode.bestFps;
     state.counters[name + "_x_real_time"] = mode.bestFps / 60.0;
     state.counters[name + "_cpu_ms"] = 1000.0 * mode.best.frameCpuSeconds / frames;
+    // With ffmpeg's: what the machine spends on a frame, whatever its load.
+    state.counters[name + "_total_cpu_ms"] =
+        1000.0 * (mode.best.frameCpuSeconds + mode.best.ffmpegCpuSeconds) / frames;
     if (name == "render") continue;
     state.counters[name + "_vs_render_%"] = 100.0 * mode.bestFps / renderFps;
+    state.counters[name + "_vs_render_cpu_%"] =
+        100.0 * state.counters["render_total_cpu_ms"] / state.counters[name + "_total_cpu_ms"];
     state.counters[name + "_readback_ms"] = 1000.0 * mode.best.readbackSeconds / frames;
+    state.counters[name + "_copy_ms"] = 1000.0 * mode.best.copySeconds / frames;
     state.counters[name + "_writer_cpu_ms"] = 1000.0 * mode.best.writerCpuSeconds / frames;
     state.counters[name + "_ffmpeg_cpu_ms"] = 1000.0 * mode.best.ffmpegCpuSeconds / frames;
   }

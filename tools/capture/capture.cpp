@@ -221,6 +221,7 @@ bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::str
     const auto takeStart = Clock::now();
     const bool taken = takeReadback(readback, frame, pixels);
     report.readbackSeconds += secondsSince(takeStart);
+    report.copySeconds += secondsSince(takeStart);
     if (!taken) {
       error = "GL cannot map the picture of frame " + std::to_string(frame) + " for reading";
       return false;

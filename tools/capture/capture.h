@@ -39,7 +39,9 @@ struct CaptureReport {
   double startSeconds = 0.0;      // context, textures, scene, music decoding, ffmpeg start
   double skipSeconds = 0.0;       // stepping the frames before the first written one
   double frameSeconds = 0.0;      // stepping the written frames, readback included
-  double readbackSeconds = 0.0;   // of frameSeconds: starting and taking the readbacks
+  double readbackSeconds = 0.0;   // of frameSeconds: starting and taking the readbacks (with
+                                  // Mesa's software rasteriser, starting one waits for the frame)
+  double copySeconds = 0.0;       // of readbackSeconds: copying finished frames out of GL
   double waitSeconds = 0.0;       // of frameSeconds: waiting for a free picture buffer
   double finishSeconds = 0.0;     // after the last frame: writer, encoder, music, muxing
   double frameCpuSeconds = 0.0;   // CPU time of this process (all threads) over the written frames

@@ -68,6 +68,9 @@ bool startChild(const std::string& program, const std::vector<std::string>& args
   }
   child.pid = pid;
   child.stdinFd = pipeStdin ? fds[1] : -1;
+  // A pipe of 1 MiB instead of 64 KiB: a frame goes across in a few writes
+  // instead of dozens of wake-ups on both sides. Without it, only slower.
+  if (pipeStdin) fcntl(child.stdinFd, F_SETPIPE_SZ, 1 << 20);
   return true;
 }
 
