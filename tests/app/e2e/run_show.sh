@@ -3,7 +3,10 @@
 #   run_show.sh escape     ZENTROVA CLOSER   answers Yes (Return), holds Escape in the window
 #   run_show.sh close      ZENTROVA CLOSER   answers No (Escape), closes the window
 #   run_show.sh no_display ZENTROVA          no display at all
-# escape and close start their own X server, Xvfb with one 800x600x24 screen
+#   run_show.sh no_mode_windowed ZENTROVA    an 8-bit display: no 800x600x32 mode and no GL;
+#                                            Yes to windowed mode, then the window fails
+#   run_show.sh no_mode_close ZENTROVA       the same display, No to windowed mode
+# The others start their own X server, Xvfb with one 800x600x24 screen
 # (as xvfb-run -a -s "-screen 0 800x600x24" would, but with a display number
 # the server picks itself, so that parallel runs never collide, and without
 # the server reset that follows whenever its last client leaves: the question
@@ -46,7 +49,9 @@ if [ "$mode" = no_display ]; then
   exit 0
 fi
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+depth=24
+case "$mode" in no_mode_*) depth=8 ;; esac
+Xvfb -displayfd 3 -screen 0 "800x600x$depth" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -87,6 +92,27 @@ pid=$!
 pgid=$pid
 
 box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 300) || fail "no fullscreen question"
+
+# A display without the mode: the windowed-mode question, then an error box;
+# both failures end with status 1 and their message on stderr.
+case "$mode" in no_mode_windowed | no_mode_close)
+  xdotool key --window "$box" Return
+  ask=$(wait_window "Vyq GL ;-)" 300) || fail "no windowed-mode question"
+  if [ "$mode" = no_mode_windowed ]; then
+    xdotool key --window "$ask" Return
+    expected="Window Creation Error."
+  else
+    xdotool key --window "$ask" Escape
+    expected="Program Will Now Close."
+  fi
+  error=$(wait_window "ERROR" 300) || fail "no error box"
+  xdotool key --window "$error" Return
+  wait_exit 300 || fail "still running 30 s after the error box"
+  [ "$rc" -eq 1 ] || fail "exit status $rc after the error, not 1"
+  grep -qF "ERROR: $expected" "$work/err" || fail "stderr does not say \"$expected\""
+  echo "$mode: exit status 1; $(grep -F "ERROR: $expected" "$work/err")"
+  exit 0
+esac
 if [ "$mode" = escape ]; then answer=Return; else answer=Escape; fi
 xdotool key --window "$box" "$answer"
 
