@@ -17,9 +17,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 class Drawing : public GlTest {
  protected:
-  // The context lives until the process ends: tearing it down terminates EGL,
-  // which unloads Mesa's driver before the leak check could name its memory.
-  static void TearDownTestSuite() {}
   void SetUp() override {
     GlTest::SetUp();
     glViewport(0, 0, gl_.width, gl_.height);

@@ -18,9 +18,6 @@ constexpr double kFadeLength = static_cast<double>(0.999f) / static_cast<double>
 
 class FrameDriver : public GlTest {
  protected:
-  // The context lives until the process ends: tearing it down terminates EGL,
-  // which unloads Mesa's driver before the leak check could name its memory.
-  static void TearDownTestSuite() {}
   static int64_t frame;
   static int endCalls;
 

@@ -64,12 +64,7 @@ TEST(WindowProcedure, CloseQueuesTheQuitMessageWithCodeZero) {
   EXPECT_FALSE(platform::peekMessage(message));
 }
 
-class WindowProcedureGl : public GlTest {
- protected:
-  // The context lives until the process ends: tearing it down terminates EGL,
-  // which unloads Mesa's driver before the leak check could name its memory.
-  static void TearDownTestSuite() {}
-};
+class WindowProcedureGl : public GlTest {};
 
 TEST_F(WindowProcedureGl, SwallowsOnlyTheScreenSaverAndMonitorPowerCommands) {
   struct Case {
