@@ -22,6 +22,8 @@ namespace app {
 
 void (*endShow)() = closeSoundAndExit;
 
+const char* const kMusicFile = "music/Halvo___Merivane.ogg";
+
 MusicSource showMusicSource() {
   // The music lock: the sound layer's channel 0 when soundEnabled
   // (FSOUND_GetCurrentPosition(0), FSOUND_GetFrequency(0)).
@@ -30,7 +32,6 @@ MusicSource showMusicSource() {
 
 namespace {
 
-const char* const kMusicFile = "music/Halvo___Merivane.ogg";
 const char* const kFrameLogFile = "quorvane-5200.log";
 constexpr double kFrameLogSeconds = 350.0;
 constexpr float kMinFrameStep = 0.00001f;  // a single-precision constant

@@ -18,6 +18,9 @@ namespace app {
 // Demo time at which the show ends and the fade-out begins, seconds.
 constexpr double kShowEnd = 74.0;
 
+// The music the player plays, relative to the working directory.
+extern const char* const kMusicFile;
+
 struct StartSteps {
   bool hideCursor = true;  // window only
   bool startMusic = true;  // play the music through the sound layer (with soundEnabled)

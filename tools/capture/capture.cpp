@@ -158,7 +158,7 @@ bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::str
   // The music first: a missing file is found before any frame is drawn.
   MusicSamples music;
   report.withMusic = toVideo && app::soundEnabled;
-  if (report.withMusic && !loadMusic(kMusicFile, music, error)) return false;
+  if (report.withMusic && !loadMusic(app::kMusicFile, music, error)) return false;
 
   app::HeadlessRun run;
   if (!app::openHeadlessRun(run, width, height, fps, error)) return false;

@@ -11,9 +11,6 @@
 
 namespace capture {
 
-// The music file the player plays, relative to the run folder.
-constexpr const char* kMusicFile = "music/Halvo___Merivane.ogg";
-
 struct CaptureSettings {
   CaptureOptions options;   // outputs, size, fps, span, run folder
   bool progressBar = false; // draw the bar (stderr is a terminal)
