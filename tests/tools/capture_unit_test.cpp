@@ -58,6 +58,7 @@ TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
       {{"--frames", "d", "--fps", "1001"}, "--fps"},
       {{"--frames", "d", "--fps", "12.5"}, "--fps"},
       {{"--frames", "d", "--fps", "-3"}, "--fps"},
+      {{"--frames", "d", "--fps", "\t5"}, "--fps"},
       {{"--frames", "d", "--fps", "99999999999999999999"}, "--fps"},
       {{"--frames", "d", "--fps"}, "--fps needs a value"},
       {{"--frames", "d", "--size", "800"}, "--size"},

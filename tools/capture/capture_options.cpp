@@ -1,6 +1,7 @@
 #include "capture/capture_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +16,7 @@ constexpr double kMaxSeconds = 1.0e6;
 constexpr double kFrameTolerance = 1.0e-6;
 
 bool parseWhole(const std::string& text, long low, long high, long& value) {
-  if (text.empty() || text[0] == '+' || text[0] == '-' || text[0] == ' ') return false;
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
   errno = 0;
   char* end = nullptr;
   const long parsed = std::strtol(text.c_str(), &end, 10);
@@ -25,7 +26,7 @@ bool parseWhole(const std::string& text, long low, long high, long& value) {
 }
 
 bool parseSeconds(const std::string& text, double& value) {
-  if (text.empty() || text[0] == ' ' || text[0] == '+') return false;
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) return false;
   errno = 0;
   char* end = nullptr;
   const double parsed = std::strtod(text.c_str(), &end);
