@@ -8,11 +8,12 @@
 //   SceneOnly        the frames' own work with rasterisation switched off:
 //                    the scene's geometry, GL's front end, the frame driver
 //   CaptureAgainstRendering, in alternating rounds (ZENTROVA_CAPTURE_BENCH_ROUNDS,
-//   default 2) so that a change in the machine's load hits all three alike:
+//   default 2) so that a change in the machine's load hits all four alike:
 //     render         every frame rasterised and finished (glFinish), nothing
 //                    read back: the show's rate with nothing captured
 //     png            read back through pixel buffers, PNG files written by
-//                    the writer thread
+//                    the writer thread with the default compression (none)
+//     png_fast       the same with --png-compression fast
 //     video          read back, piped into ffmpeg (H.264), the music mixed
 //                    and muxed at the end
 //
@@ -100,14 +101,15 @@ void CaptureAgainstRendering(benchmark::State& state) {
     state.SkipWithError("cannot make a temporary folder");
     return;
   }
-  Mode modes[] = {{"render", {}, 0.0}, {"png", {}, 0.0}, {"video", {}, 0.0}};
+  Mode modes[] = {{"render", {}, 0.0}, {"png", {}, 0.0}, {"png_fast", {}, 0.0}, {"video", {}, 0.0}};
   std::string error;
   for (auto _ : state) {
     for (int round = 0; round < benchRounds() && error.empty(); ++round) {
       for (Mode& mode : modes) {
         capture::CaptureSettings settings = benchSettings();
         const std::string name = mode.name;
-        if (name == "png") settings.options.framesDir = std::string(folder) + "/frames";
+        if (name.rfind("png", 0) == 0) settings.options.framesDir = std::string(folder) + "/frames";
+        if (name == "png_fast") settings.options.pngCompression = capture::PngCompression::Fast;
         if (name == "video") settings.options.videoPath = std::string(folder) + "/show.mp4";
         capture::CaptureReport report;
         if (!capture::runCapture(settings, report, error)) break;

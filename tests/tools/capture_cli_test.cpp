@@ -21,7 +21,8 @@ bool mentions(const std::string& text, const std::string& part) { return text.fi
 TEST(CaptureCli, HelpListsEveryOption) {
   const ProgramRun run = runCapture({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--fps", "--size", "--frames", "--video", "--from", "--to", "--at", "--run-dir"})
+  for (const char* option : {"--fps", "--size", "--frames", "--video", "--from", "--to", "--at", "--run-dir",
+                             "--png-compression"})
     EXPECT_TRUE(mentions(run.out, option)) << option;
   EXPECT_TRUE(run.err.empty()) << run.err;
 }

@@ -1,13 +1,18 @@
 // zentrova-capture's pieces without GL: the command line and the frames it
 // selects, the music of each frame with the fade's volumes, the progress bar.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "capture/capture_options.h"
 #include "capture/heard_music.h"
+#include "capture/png_file.h"
 #include "capture/progress.h"
 
 namespace {
@@ -28,9 +33,10 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(options.framesDir, "out");
   EXPECT_TRUE(options.videoPath.empty());
   EXPECT_TRUE(options.runDir.empty());
+  EXPECT_EQ(options.pngCompression, capture::PngCompression::None);
 
   ASSERT_TRUE(parse({"--fps=25", "--size", "64x48", "--video", "a b;c.mp4", "--frames=f", "--from", "1.5",
-                     "--to=2", "--run-dir", "bin"},
+                     "--to=2", "--run-dir", "bin", "--png-compression", "fast"},
                     options, error))
       << error;
   EXPECT_EQ(options.fps, 25);
@@ -38,9 +44,12 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(options.height, 48);
   EXPECT_EQ(options.videoPath, "a b;c.mp4");
   EXPECT_EQ(options.framesDir, "f");
+  EXPECT_EQ(options.pngCompression, capture::PngCompression::Fast);
   EXPECT_EQ(options.runDir, "bin");
   EXPECT_DOUBLE_EQ(options.from, 1.5);
   EXPECT_DOUBLE_EQ(options.to, 2.0);
+  ASSERT_TRUE(parse({"--frames", "f", "--png-compression=small"}, options, error)) << error;
+  EXPECT_EQ(options.pngCompression, capture::PngCompression::Small);
 
   ASSERT_TRUE(parse({"--help"}, options, error));
   EXPECT_TRUE(options.help);
@@ -77,6 +86,7 @@ TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
       {{"--frames", "d", "--from", "5", "--to", "4"}, "no frame"},
       {{"--frames", "d", "--to", "0.01"}, "no frame"},  // frame 1 is at 1/60 s
       {{"--frames", ""}, "--frames needs a non-empty name"},
+      {{"--frames", "d", "--png-compression", "9"}, "--png-compression: expected none, fast or small"},
       {{"--frames", "d", "--loud"}, "unknown option '--loud'"},
       {{"--frames", "d", "extra"}, "unexpected argument 'extra'"},
       {{"--help=yes"}, "takes no value"},
@@ -128,6 +138,48 @@ capture::MusicSamples rampMusic(size_t frames) {
   music.channels = 1;
   for (size_t i = 0; i < frames; ++i) music.samples.push_back(static_cast<float>(i + 1) / 1000.0f);
   return music;
+}
+
+// Every compression gives back the same pixels, in R, G, B order with the
+// fourth byte dropped; stored files hold every byte, compressed ones fewer.
+TEST(PngFile, EveryCompressionKeepsThePixels) {
+  const int width = 37, height = 11;  // rows of 111 bytes: no alignment to lean on
+  std::vector<uint8_t> bgrx(static_cast<size_t>(width) * height * 4, 0);
+  std::vector<uint8_t> expected;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &bgrx[(static_cast<size_t>(y) * width + x) * 4];
+      if (x > 20) p[0] = static_cast<uint8_t>(x * 7), p[1] = static_cast<uint8_t>(y * 23), p[2] = 200;
+      p[3] = 0x5a;
+      expected.insert(expected.end(), {p[2], p[1], p[0]});
+    }
+  }
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("zentrova-png-test-" + std::to_string(::getpid()) + ".png")).string();
+  const struct {
+    capture::PngCompression compression;
+    bool compressed;
+  } cases[] = {{capture::PngCompression::None, false},
+               {capture::PngCompression::Fast, true},
+               {capture::PngCompression::Small, true}};
+  for (const auto& c : cases) {
+    std::string error;
+    ASSERT_TRUE(capture::writePngBgrx(path, bgrx.data(), width, height, c.compression, error)) << error;
+    const auto bytes = std::filesystem::file_size(path);
+    std::vector<uint8_t> rgb;
+    int readWidth = 0, readHeight = 0;
+    ASSERT_TRUE(capture::readPngRgb(path, rgb, readWidth, readHeight, error)) << error;
+    EXPECT_EQ(readWidth, width);
+    EXPECT_EQ(readHeight, height);
+    EXPECT_EQ(rgb, expected) << static_cast<int>(c.compression);
+    EXPECT_EQ(bytes < expected.size(), c.compressed) << static_cast<int>(c.compression) << ": " << bytes;
+  }
+  std::remove(path.c_str());
+
+  std::string error;
+  EXPECT_FALSE(capture::writePngBgrx("/nonexistent-folder/f.png", bgrx.data(), width, height,
+                                     capture::PngCompression::Fast, error));
+  EXPECT_NE(error.find("/nonexistent-folder/f.png: cannot create"), std::string::npos) << error;
 }
 
 TEST(HeardMusic, EachFrameCoversItsIntervalWithTheRampToItsVolume) {

@@ -203,7 +203,8 @@ bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::str
   } queueCloser{queue};
   if (capturing) {
     startFrameQueue(queue, frameBytes, kPoolSize, [&](int64_t frame, const uint8_t* bgrx, std::string& why) {
-      if (toPng && !writePngBgrx(framesDir + "/" + frameFileName(frame), bgrx, width, height, why)) return false;
+      if (toPng && !writePngBgrx(framesDir + "/" + frameFileName(frame), bgrx, width, height,
+                                options.pngCompression, why)) return false;
       return !toVideo || sendVideoFrame(encoder, bgrx, why);
     });
   }

@@ -59,6 +59,11 @@ const char* captureUsage() {
          "Output (one or both):\n"
          "  --frames DIR      numbered PNG files DIR/frame-000001.png, ... (the number is\n"
          "                    the frame k; the folder is made if missing)\n"
+         "  --png-compression none|fast|small\n"
+         "                    how hard the PNG files are compressed (default none: the\n"
+         "                    capture keeps pace with the rendering; fast: about 3.4\n"
+         "                    times smaller files, written at about 13 ms of CPU time\n"
+         "                    per 800x600 frame; small: smaller still and slower)\n"
          "  --video FILE.mp4  H.264 (yuv420p) video with the music as heard, faded out\n"
          "                    with the show and cut at its end; needs ffmpeg\n"
          "                    (Debian package ffmpeg)\n"
@@ -104,7 +109,8 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
       continue;
     }
     const bool known = name == "--fps" || name == "--size" || name == "--frames" || name == "--video" ||
-                       name == "--from" || name == "--to" || name == "--at" || name == "--run-dir";
+                       name == "--from" || name == "--to" || name == "--at" || name == "--run-dir" ||
+                       name == "--png-compression";
     if (!known) {
       error = (name.size() > 1 && name[0] == '-') ? "unknown option '" + name + "'"
                                                   : "unexpected argument '" + name + "'";
@@ -123,6 +129,16 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
       if (!parseSize(value, options.width, options.height))
         return error = "--size: expected WIDTHxHEIGHT with sides from 1 to 8192, got '" + value + "'",
                false;
+    } else if (name == "--png-compression") {
+      if (value == "none") {
+        options.pngCompression = PngCompression::None;
+      } else if (value == "fast") {
+        options.pngCompression = PngCompression::Fast;
+      } else if (value == "small") {
+        options.pngCompression = PngCompression::Small;
+      } else {
+        return error = "--png-compression: expected none, fast or small, got '" + value + "'", false;
+      }
     } else if (name == "--frames" || name == "--video" || name == "--run-dir") {
       if (value.empty()) return error = name + " needs a non-empty name", false;
       (name == "--frames" ? options.framesDir : name == "--video" ? options.videoPath : options.runDir) =

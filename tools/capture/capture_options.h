@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "capture/png_file.h"
+
 namespace capture {
 
 constexpr int kMaxFps = 1000;
@@ -19,6 +21,7 @@ struct CaptureOptions {
   int width = 800;
   int height = 600;
   std::string framesDir;  // numbered PNG files; empty: none
+  PngCompression pngCompression = PngCompression::None;
   std::string videoPath;  // H.264 + AAC in MP4 through ffmpeg; empty: none
   std::string runDir;     // where music/ and textures/ are; empty: the current directory
   // Demo seconds; negative when not given.

@@ -35,7 +35,7 @@ struct File {
 }  // namespace
 
 bool writePngBgrx(const std::string& path, const uint8_t* pixels, int width, int height,
-                  std::string& error) {
+                  PngCompression compression, std::string& error) {
   File file;
   file.handle = std::fopen(path.c_str(), "wbe");
   if (!file.handle) {
@@ -59,13 +59,25 @@ bool writePngBgrx(const std::string& path, const uint8_t* pixels, int width, int
     return false;
   }
   png_init_io(png, file.handle);
-  // Fast compression: the frames are many and large and the encoder must
-  // keep pace with the renderer. Run-length matching after the "sub" filter
-  // costs about a third less time than zlib's fastest level on the show's
-  // pictures, for files of about the same size.
-  png_set_compression_level(png, 1);
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  switch (compression) {
+    case PngCompression::None:
+      // Stored blocks: only the checksums cost anything.
+      png_set_compression_level(png, 0);
+      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+      break;
+    case PngCompression::Fast:
+      // Run-length matching after the "sub" filter costs about a third less
+      // time than zlib's fastest level on the show's pictures, for files of
+      // about the same size.
+      png_set_compression_level(png, 1);
+      png_set_compression_strategy(png, Z_RLE);
+      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+      break;
+    case PngCompression::Small:
+      png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
+      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+      break;
+  }
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   png_write_info(png, info);
