@@ -6,33 +6,14 @@
 #   run_show.sh no_mode_windowed ZENTROVA    an 8-bit display: no 800x600x32 mode and no GL;
 #                                            Yes to windowed mode, then the window fails
 #   run_show.sh no_mode_close ZENTROVA       the same display, No to windowed mode
-# The others start their own X server, Xvfb with one 800x600x24 screen
-# (as xvfb-run -a -s "-screen 0 800x600x24" would, but with a display number
-# the server picks itself, so that parallel runs never collide, and without
-# the server reset that follows whenever its last client leaves: the question
-# box's process leaves before the player's window connects). The player
-# runs in its own process group (its message box is a child process), which
-# is killed on every way out; every wait is bounded.
+# The others start their own X server (see tests/support/e2e_lib.sh). The
+# player runs in its own process group, killed on every way out; every wait
+# is bounded.
 set -uo pipefail
 mode=$1
 player=$2
 closer=${3:-}
-
-work=$(mktemp -d)
-pgid=""
-xvfb=""
-cleanup() {
-  [ -n "$pgid" ] && kill -KILL -- "-$pgid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- player stderr:" >&2
-  cat "$work/err" >&2 2>/dev/null
-  exit 1
-}
+. "$(dirname "$0")/../../support/e2e_lib.sh"
 
 export SDL_AUDIODRIVER=dummy  # no sound device here
 export ZENTROVA_REPORT_RUN=1  # the player reports frames and demo times on exit
@@ -51,45 +32,10 @@ fi
 
 depth=24
 case "$mode" in no_mode_*) depth=8 ;; esac
-Xvfb -displayfd 3 -screen 0 "800x600x$depth" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -1 "$work/display")"
-
-# Window id (hex) of the first top-level window whose title contains $1.
-window_titled() { xwininfo -root -tree | grep -F "\"$1" | head -1 | awk '{print $1}'; }
-# Waits up to $2 tenths of a second for a window titled $1; prints its id.
-wait_window() {
-  local id
-  for _ in $(seq "$2"); do
-    id=$(window_titled "$1")
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pgid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-# Waits up to $1 tenths of a second for the player to exit; sets rc.
-wait_exit() {
-  for _ in $(seq "$1"); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      rc=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+start_xvfb "$depth"
 
 cd "$(dirname "$player")"
-setsid "$player" >"$work/out" 2>"$work/err" &
-pid=$!
-pgid=$pid
+start_player "$player"
 
 box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 300) || fail "no fullscreen question"
 
@@ -130,7 +76,6 @@ done
 grep -q "first frame shown" "$work/err" || fail "no frame shown within 120 s"
 sleep 0.5  # and draw for a while
 
-rc=""
 if [ "$mode" = escape ]; then
   xdotool windowfocus "$win"
   xdotool keydown Escape

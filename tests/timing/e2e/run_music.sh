@@ -8,53 +8,14 @@
 #                                                layer's message box, exit 1
 #   run_music.sh missing_music ZENTROVA          no music file: named on stderr and in a box, exit 1
 #   run_music.sh corrupt_music ZENTROVA          a music file that is not OGG Vorbis: the same
-# Run under xvfb-run -a -s "-screen 0 800x600x24". The player runs in its own
-# process group, killed on every way out; every wait is bounded.
+# It starts its own X server (see tests/support/e2e_lib.sh). The player runs
+# in its own process group, killed on every way out; every wait is bounded.
 set -uo pipefail
 mode=$1
 player=$2
 compare=${3:-}
 bin=$(cd "$(dirname "$player")" && pwd)
-
-work=$(mktemp -d)
-pgid=""
-cleanup() {
-  [ -n "$pgid" ] && kill -KILL -- "-$pgid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- player stderr:" >&2
-  cat "$work/err" >&2 2>/dev/null
-  exit 1
-}
-
-# Window id of the first top-level window titled exactly $1.
-window_titled() { xwininfo -root -tree | grep -F "\"$1\":" | head -1 | awk '{print $1}'; }
-# Waits up to $2 tenths of a second for a window titled $1; prints its id.
-wait_window() {
-  local id
-  for _ in $(seq "$2"); do
-    id=$(window_titled "$1")
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-# Waits up to $1 tenths of a second for the player to exit; sets rc.
-wait_exit() {
-  for _ in $(seq "$1"); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      rc=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+. "$(dirname "$0")/../../support/e2e_lib.sh"
 
 # The player's working directory: the built textures, and music per mode.
 mkdir -p "$work/run"
@@ -74,17 +35,15 @@ else
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 fi
 
+start_xvfb
 cd "$work/run"
-setsid "$player" >"$work/out" 2>"$work/err" &
-pid=$!
-pgid=$pid
+start_player "$player"
 
 box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 300) || fail "no fullscreen question"
 xdotool key --window "$box" Escape  # No: a window
 title=" = Zentrova 2006  . Vyq / Halvo 2006 = "
 wait_window "$title" 600 >/dev/null || fail "no show window"
 
-rc=""
 case $mode in
   full)
     # 74 s of show and a 2.85 s fade, after a start-up of a few seconds.

@@ -1,0 +1,81 @@
+# Shared by the end-to-end scripts that run the real player: a scratch
+# folder, an X server of their own, the player in its own process group, and
+# bounded waits for its windows and its exit. Source it after `set -uo
+# pipefail`; everything it starts is stopped on every way out.
+#
+# Variables it sets and uses: work (scratch folder), pid and pgid (the
+# player), xvfb (the server's process), rc (the player's exit status).
+
+work=$(mktemp -d)
+pid=""
+pgid=""
+xvfb=""
+rc=""
+e2e_cleanup() {
+  [ -n "$pgid" ] && kill -KILL -- "-$pgid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap e2e_cleanup EXIT
+
+# Prints FAIL and the player's stderr, then ends the script with status 1.
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- player stderr:" >&2
+  cat "$work/err" >&2 2>/dev/null
+  exit 1
+}
+
+# Starts Xvfb with one 800x600 screen of depth $1 (default 24) and exports
+# its DISPLAY. The server picks a free display number itself (-displayfd), so
+# parallel runs never collide, and it does not reset when its last client
+# leaves (-noreset): the question box's process leaves before the player's
+# window connects.
+start_xvfb() {
+  local depth=${1:-24}
+  Xvfb -displayfd 3 -screen 0 "800x600x$depth" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+  export DISPLAY=":$(head -1 "$work/display")"
+}
+
+# Starts the player $1 in the current folder, in its own process group (its
+# message boxes are child processes), with stdout and stderr in $work.
+start_player() {
+  setsid "$1" >"$work/out" 2>"$work/err" &
+  pid=$!
+  pgid=$pid
+}
+
+# Window id (hex) of the first top-level window titled exactly $1.
+window_titled() { xwininfo -root -tree | grep -F "\"$1\":" | head -1 | awk '{print $1}'; }
+
+# Waits up to $2 tenths of a second for a window titled $1 and prints its id;
+# fails at once if the player has ended.
+wait_window() {
+  local id
+  for _ in $(seq "$2"); do
+    id=$(window_titled "$1")
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $1 tenths of a second for the player to exit; sets rc.
+wait_exit() {
+  for _ in $(seq "$1"); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      rc=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
