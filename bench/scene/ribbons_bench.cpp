@@ -11,43 +11,49 @@
 #include "eight_ribbons.h"
 #include "literal_ribbons.h"
 #include "scene/ribbon_pair.h"
+#include "scene/scene.h"
 
 namespace {
 
-void buildPlain(RibbonPair* slot, double b, double c) {
-  eight_ribbons::build(
-      slot, b, c,
-      [](RibbonPair& pair, Spline& centre, double aA, double fA, double aB, double fB) {
-        literal::buildAroundCentre(pair, centre, aA, fA, aB, fB);
-      },
-      [](RibbonPair& pair, Spline& centre, const std::vector<Vector>& path, int from, int to, double amplitude,
-         double frequency) { literal::buildAlongPath(pair, centre, path, from, to, amplitude, frequency); });
-}
-
-// One iteration = one frame's rebuild of slots 10 .. 17, at 60 frames per
+// One iteration = one frame's rebuild of the eight ribbons, at 60 frames per
 // second of scene time.
-template <void (*Build)(RibbonPair*, double, double)>
-void eightRibbonRebuild(benchmark::State& state) {
-  static RibbonPair ribbons[50];
+template <class Rebuild>
+void rebuildFrames(benchmark::State& state, Rebuild rebuild) {
   double time = 0.0;
   for (auto _ : state) {
     double b, c;
     eight_ribbons::frameShape(time, b, c);
-    Build(&ribbons[10], b, c);
-    benchmark::DoNotOptimize(ribbons[17].second.points.data());
+    rebuild(b, c);
     time += 1.0 / 60.0;
   }
+}
+
+// The show's own rebuild: Scene::buildRibbons into slots 10 .. 17.
+void engineRebuild(benchmark::State& state) {
+  static Scene scene;
+  rebuildFrames(state, [](double b, double c) {
+    scene.buildRibbons(Scene::kFirstRibbonSlot, b, c);
+    benchmark::DoNotOptimize(scene.ribbons[17].second.points.data());
+  });
+}
+
+void plainRebuild(benchmark::State& state) {
+  static RibbonPair ribbons[18];
+  rebuildFrames(state, [](double b, double c) {
+    eight_ribbons::buildLiterally(&ribbons[10], b, c);
+    benchmark::DoNotOptimize(ribbons[17].second.points.data());
+  });
 }
 
 // On a shared machine the fastest of several repetitions is the steadiest
 // figure: run with --benchmark_repetitions=N to get it.
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-BENCHMARK_TEMPLATE(eightRibbonRebuild, eight_ribbons::buildWithEngine)
+BENCHMARK(engineRebuild)
     ->Name("EightRibbonRebuild/Engine")
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(eightRibbonRebuild, buildPlain)
+BENCHMARK(plainRebuild)
     ->Name("EightRibbonRebuild/Plain")
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);

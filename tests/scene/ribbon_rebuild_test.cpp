@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "eight_ribbons.h"
 #include "literal_ribbons.h"
 #include "scene/ribbon_pair.h"
+#include "scene/scene.h"
 #include "scene/spline.h"
 
 namespace {
@@ -33,16 +35,6 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
   return ::testing::AssertionSuccess();
 }
 
-void buildLiterally(RibbonPair* slot, double b, double c) {
-  eight_ribbons::build(
-      slot, b, c,
-      [](RibbonPair& pair, Spline& centre, double aA, double fA, double aB, double fB) {
-        literal::buildAroundCentre(pair, centre, aA, fA, aB, fB);
-      },
-      [](RibbonPair& pair, Spline& centre, const std::vector<Vector>& path, int from, int to, double amplitude,
-         double frequency) { literal::buildAlongPath(pair, centre, path, from, to, amplitude, frequency); });
-}
-
 // The show's eight ribbons, rebuilt again and again into the same slots (as
 // every frame does), against a fresh plain build each time.
 TEST(RibbonRebuild, EightRibbonsMatchThePlainRulesBitForBit) {
@@ -53,15 +45,15 @@ TEST(RibbonRebuild, EightRibbonsMatchThePlainRulesBitForBit) {
     eight_ribbons::frameShape(time, b, c);
     shapes.emplace_back(b, c);
   }
-  RibbonPair engine[18];
+  auto scene = std::make_unique<Scene>();
   for (const auto& [b, c] : shapes) {
-    eight_ribbons::buildWithEngine(&engine[10], b, c);
+    scene->buildRibbons(Scene::kFirstRibbonSlot, b, c);
     RibbonPair plain[18];
-    buildLiterally(&plain[10], b, c);
+    eight_ribbons::buildLiterally(&plain[10], b, c);
     for (int slot = 10; slot < 18; ++slot) {
       SCOPED_TRACE("b = " + std::to_string(b) + ", c = " + std::to_string(c) + ", slot " + std::to_string(slot));
-      EXPECT_TRUE(identical(engine[slot].first, plain[slot].first));
-      EXPECT_TRUE(identical(engine[slot].second, plain[slot].second));
+      EXPECT_TRUE(identical(scene->ribbons[slot].first, plain[slot].first));
+      EXPECT_TRUE(identical(scene->ribbons[slot].second, plain[slot].second));
     }
   }
 }

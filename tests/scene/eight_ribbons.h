@@ -1,14 +1,12 @@
 #pragma once
-// The show's eight ribbons, built the way the scene builds them every frame:
-// eight elliptic arcs of ten points in z = 0, each handed to a RibbonPair
-// builder; rows 1 .. 7 take their path from the `second` edge of a ribbon
-// built earlier in the same call. The builders are passed in so that the same
-// rows drive both the engine's builders and a reference implementation.
-//
-// around(pair, centre, amplitudeA, frequencyA, amplitudeB, frequencyB)
-// along(pair, centre, pathPoints, firstIndex, lastIndex, amplitude, frequency)
+// The show's eight ribbons written out again from their rules, built with the
+// plain reference builders (literal_ribbons.h): eight elliptic arcs of ten
+// points in z = 0; rows 1 .. 7 take their path from the `second` edge of a
+// ribbon built earlier in the same call. Tests hold Scene::buildRibbons to
+// it bit for bit; the ribbon benchmark measures both.
 #include <cmath>
 
+#include "literal_ribbons.h"
 #include "scene/ribbon_pair.h"
 #include "scene/spline.h"
 #include "scene/vector.h"
@@ -18,8 +16,14 @@ namespace eight_ribbons {
 constexpr double kPi = 3.14159265358979323846;
 
 // Fills slot[0] .. slot[7]; b and c are the two shape parameters (0 at start-up).
-template <class Around, class Along>
-void build(RibbonPair* slot, double b, double c, Around around, Along along) {
+inline void buildLiterally(RibbonPair* slot, double b, double c) {
+  auto around = [](RibbonPair& pair, Spline& centre, double aA, double fA, double aB, double fB) {
+    literal::buildAroundCentre(pair, centre, aA, fA, aB, fB);
+  };
+  auto along = [](RibbonPair& pair, Spline& centre, const std::vector<Vector>& path, int from, int to,
+                  double amplitude, double frequency) {
+    literal::buildAlongPath(pair, centre, path, from, to, amplitude, frequency);
+  };
   Spline centre;
   const double halfPi = kPi / 2.0;
   // Centre point i of an arc: angle 0.1 * i * w * turn - phase, then
@@ -66,17 +70,6 @@ void build(RibbonPair* slot, double b, double c, Around around, Along along) {
   arc(b + 1.36, halfPi, 4.12, 14.0, 13.0, 0.0, 1.0);
   along(slot[7], centre, slot[2].second.points, 150, 200, 0.0, -1.0);
   centre.clear();
-}
-
-// The engine's own builders.
-inline void buildWithEngine(RibbonPair* slot, double b, double c) {
-  build(
-      slot, b, c,
-      [](RibbonPair& pair, Spline& centre, double aA, double fA, double aB, double fB) {
-        pair.buildAroundCentre(centre, aA, fA, aB, fB);
-      },
-      [](RibbonPair& pair, Spline& centre, const std::vector<Vector>& path, int from, int to, double amplitude,
-         double frequency) { pair.buildAlongPath(centre, path, from, to, amplitude, frequency); });
 }
 
 // The per-frame shape parameters at scene time `time`: R = 4 sin(0.3 time)
