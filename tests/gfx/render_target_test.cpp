@@ -32,18 +32,8 @@ const GLenum kNeutralCapabilities[] = {GL_ALPHA_TEST, GL_BLEND,    GL_DEPTH_TEST
                                        GL_FOG,        GL_LIGHTING, GL_LOGIC_OP,     GL_STENCIL_TEST,
                                        GL_TEXTURE_1D, GL_TEXTURE_2D};
 
-class RenderTargetTest : public GlTest {
+class RenderTargetTest : public GlErrorCheckedTest {
  protected:
-  // The context lives until the process ends: tearing it down unloads Mesa's
-  // driver before the leak check could name the driver's own memory.
-  static void TearDownTestSuite() {}
-  void SetUp() override {
-    GlTest::SetUp();
-    while (glGetError() != GL_NO_ERROR) {
-    }
-  }
-  void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
-
   // Some other projection, model-view and matrix mode, as a frame may leave.
   static void scrambleMatrices() {
     glMatrixMode(GL_PROJECTION);

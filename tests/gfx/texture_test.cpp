@@ -55,18 +55,8 @@ void expectLinearWithoutMipmaps() {
   EXPECT_EQ(levelParameter(1, GL_TEXTURE_WIDTH), 0);
 }
 
-class TextureTest : public GlTest {
+class TextureTest : public GlErrorCheckedTest {
  protected:
-  // The context lives until the process ends: tearing it down unloads Mesa's
-  // driver before the leak check could name the driver's own memory.
-  static void TearDownTestSuite() {}
-  void SetUp() override {
-    GlTest::SetUp();
-    while (glGetError() != GL_NO_ERROR) {
-    }
-  }
-  void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
-
   // Writes a JPEG made from top-first pixels and returns its path.
   std::string writeJpeg(const std::string& name, int w, int h, const std::vector<uint8_t>& pixels,
                         const JpegOptions& options = {}) {

@@ -45,9 +45,6 @@ void expectSameSpline(const Spline& actual, const Spline& expected, const char* 
 
 class SceneInit : public GlTest {
  protected:
-  // The context lives until the process ends: tearing it down unloads Mesa's
-  // driver before the leak check could name the driver's own memory.
-  static void TearDownTestSuite() {}
   void SetUp() override {
     GlTest::SetUp();
     enterAssetDirectory();

@@ -52,9 +52,6 @@ bool sameColour(const feedback::Vertex& v, float r, float g, float b) {
 
 class Layers : public GlTest {
  protected:
-  // The context lives until the process ends: tearing it down unloads Mesa's
-  // driver before the leak check could name the driver's own memory.
-  static void TearDownTestSuite() {}
   void SetUp() override {
     GlTest::SetUp();
     engine_ = std::make_unique<Engine>();

@@ -24,9 +24,6 @@ using feedback::Polygon;
 
 class SceneRender : public GlTest {
  protected:
-  // The context lives until the process ends: tearing it down unloads Mesa's
-  // driver before the leak check could name the driver's own memory.
-  static void TearDownTestSuite() {}
   void SetUp() override {
     GlTest::SetUp();
     enterAssetDirectory();

@@ -1,5 +1,7 @@
 #include "support/gl_fixture.h"
 
+#include <GL/gl.h>
+
 platform::HeadlessGl GlTest::gl_;
 std::string GlTest::error_;
 
@@ -15,3 +17,11 @@ void GlTest::SetUpTestSuite() {
 void GlTest::TearDownTestSuite() {}
 
 void GlTest::SetUp() { ASSERT_NE(gl_.context, nullptr) << "no headless GL context: " << error_; }
+
+void GlErrorCheckedTest::SetUp() {
+  GlTest::SetUp();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+void GlErrorCheckedTest::TearDown() { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }

@@ -14,3 +14,11 @@ class GlTest : public ::testing::Test {
   static platform::HeadlessGl gl_;
   static std::string error_;
 };
+
+// A GL test that starts with GL's error flags cleared and fails if a test
+// leaves one set.
+class GlErrorCheckedTest : public GlTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
