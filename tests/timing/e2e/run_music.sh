@@ -41,11 +41,10 @@ start_player "$player"
 
 box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 300) || fail "no fullscreen question"
 xdotool key --window "$box" Escape  # No: a window
-title=" = Zentrova 2006  . Vyq / Halvo 2006 = "
-wait_window "$title" 600 >/dev/null || fail "no show window"
 
 case $mode in
   full)
+    wait_window " = Zentrova 2006  . Vyq / Halvo 2006 = " 600 >/dev/null || fail "no show window"
     # 74 s of show and a 2.85 s fade, after a start-up of a few seconds.
     wait_exit 1500 || fail "still running after 150 s"
     [ "$rc" -eq 0 ] || fail "exit status $rc"
@@ -62,6 +61,8 @@ case $mode in
     "$compare" "$bin/music/Halvo___Merivane.ogg" "$work/audio.raw" || fail "the played audio is not the music"
     ;;
   no_device|missing_music|corrupt_music)
+    # The show window is up only while the start-up runs (a fraction of a
+    # second), so the test waits for the box that follows it.
     if [ "$mode" = no_device ]; then caption="   "; else caption="START-UP ERROR"; fi
     box=$(wait_window "$caption" 600) || fail "no message box \"$caption\""
     xdotool key --window "$box" Return
