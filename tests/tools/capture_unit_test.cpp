@@ -48,8 +48,8 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(options.runDir, "bin");
   EXPECT_DOUBLE_EQ(options.from, 1.5);
   EXPECT_DOUBLE_EQ(options.to, 2.0);
-  ASSERT_TRUE(parse({"--frames", "f", "--png-compression=small"}, options, error)) << error;
-  EXPECT_EQ(options.pngCompression, capture::PngCompression::Small);
+  ASSERT_TRUE(parse({"--frames", "f", "--png-compression=none"}, options, error)) << error;
+  EXPECT_EQ(options.pngCompression, capture::PngCompression::None);
 
   ASSERT_TRUE(parse({"--help"}, options, error));
   EXPECT_TRUE(options.help);
@@ -86,7 +86,7 @@ TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
       {{"--frames", "d", "--from", "5", "--to", "4"}, "no frame"},
       {{"--frames", "d", "--to", "0.01"}, "no frame"},  // frame 1 is at 1/60 s
       {{"--frames", ""}, "--frames needs a non-empty name"},
-      {{"--frames", "d", "--png-compression", "9"}, "--png-compression: expected none, fast or small"},
+      {{"--frames", "d", "--png-compression", "small"}, "--png-compression: expected none or fast"},
       {{"--frames", "d", "--loud"}, "unknown option '--loud'"},
       {{"--frames", "d", "extra"}, "unexpected argument 'extra'"},
       {{"--help=yes"}, "takes no value"},
@@ -160,8 +160,7 @@ TEST(PngFile, EveryCompressionKeepsThePixels) {
     capture::PngCompression compression;
     bool compressed;
   } cases[] = {{capture::PngCompression::None, false},
-               {capture::PngCompression::Fast, true},
-               {capture::PngCompression::Small, true}};
+               {capture::PngCompression::Fast, true}};
   for (const auto& c : cases) {
     std::string error;
     ASSERT_TRUE(capture::writePngBgrx(path, bgrx.data(), width, height, c.compression, error)) << error;

@@ -59,11 +59,11 @@ const char* captureUsage() {
          "Output (one or both):\n"
          "  --frames DIR      numbered PNG files DIR/frame-000001.png, ... (the number is\n"
          "                    the frame k; the folder is made if missing)\n"
-         "  --png-compression none|fast|small\n"
-         "                    how hard the PNG files are compressed (default none: the\n"
-         "                    capture keeps pace with the rendering; fast: about 3.4\n"
-         "                    times smaller files, written at about 13 ms of CPU time\n"
-         "                    per 800x600 frame; small: smaller still and slower)\n"
+         "  --png-compression none|fast\n"
+         "                    how the PNG files are compressed (default none: stored,\n"
+         "                    1.4 MB a frame at 800x600, written as fast as the show\n"
+         "                    renders; fast: about 3.4 times smaller files, at about\n"
+         "                    13 ms of CPU time per 800x600 frame)\n"
          "  --video FILE.mp4  H.264 (yuv420p) video with the music as heard, faded out\n"
          "                    with the show and cut at its end; needs ffmpeg\n"
          "                    (Debian package ffmpeg)\n"
@@ -134,10 +134,8 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
         options.pngCompression = PngCompression::None;
       } else if (value == "fast") {
         options.pngCompression = PngCompression::Fast;
-      } else if (value == "small") {
-        options.pngCompression = PngCompression::Small;
       } else {
-        return error = "--png-compression: expected none, fast or small, got '" + value + "'", false;
+        return error = "--png-compression: expected none or fast, got '" + value + "'", false;
       }
     } else if (name == "--frames" || name == "--video" || name == "--run-dir") {
       if (value.empty()) return error = name + " needs a non-empty name", false;

@@ -73,10 +73,6 @@ bool writePngBgrx(const std::string& path, const uint8_t* pixels, int width, int
       png_set_compression_strategy(png, Z_RLE);
       png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
       break;
-    case PngCompression::Small:
-      png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
-      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-      break;
   }
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);

@@ -8,10 +8,11 @@ namespace capture {
 
 // How hard the PNG encoder works. Measured on the show's busier frames at
 // 800 x 600 (one core of this project's 2-core test machine): none stores the
-// pixels (1.4 MB a frame, about 1 ms), fast filters and run-length codes them
-// (about 3.4 times smaller, about 13 ms), small uses zlib's usual level with
-// adaptive filters (a little smaller again, several times slower).
-enum class PngCompression { None, Fast, Small };
+// pixels (1.4 MB a frame, under 2 ms), fast filters and run-length codes them
+// (about 3.4 times smaller, 12 to 16 ms). zlib's usual level 6 with adaptive
+// filters made no smaller files there at six times fast's time, and level 9
+// only 3 % smaller ones at forty times, so there is no slower choice.
+enum class PngCompression { None, Fast };
 
 // Writes a width x height picture given as 4-byte B, G, R, X pixels with the
 // top row first to `path` as an 8-bit RGB PNG (the fourth byte is dropped).
