@@ -17,13 +17,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Fills slot[0] .. slot[7]; b and c are the two shape parameters (0 at start-up).
 inline void buildLiterally(RibbonPair* slot, double b, double c) {
-  auto around = [](RibbonPair& pair, Spline& centre, double aA, double fA, double aB, double fB) {
-    literal::buildAroundCentre(pair, centre, aA, fA, aB, fB);
-  };
-  auto along = [](RibbonPair& pair, Spline& centre, const std::vector<Vector>& path, int from, int to,
-                  double amplitude, double frequency) {
-    literal::buildAlongPath(pair, centre, path, from, to, amplitude, frequency);
-  };
+  using literal::buildAlongPath;
+  using literal::buildAroundCentre;
   Spline centre;
   const double halfPi = kPi / 2.0;
   // Centre point i of an arc: angle 0.1 * i * w * turn - phase, then
@@ -36,27 +31,27 @@ inline void buildLiterally(RibbonPair* slot, double b, double c) {
   };
 
   arc(b + 1.4, kPi, 5.0, 5.0, 3.0, 5.0, 1.0);
-  around(slot[0], centre, 0.8, 12.0, 0.8, 9.0);
+  buildAroundCentre(slot[0], centre, 0.8, 12.0, 0.8, 9.0);
   centre.clear();
 
   arc(b + 1.4, halfPi, 5.0, 7.0, 5.0, 0.0, 1.5);
-  along(slot[1], centre, slot[0].second.points, 10, 160, 0.8, c + 1.0);
+  buildAlongPath(slot[1], centre, slot[0].second.points, 10, 160, 0.8, c + 1.0);
   centre.clear();
 
   arc(b + 1.4, halfPi, 5.0, 9.0, 7.0, 0.0, 1.5);
-  along(slot[2], centre, slot[1].second.points, 10, 140, 0.8, 1.0);
+  buildAlongPath(slot[2], centre, slot[1].second.points, 10, 140, 0.8, 1.0);
   centre.clear();
 
   arc(b + 0.444, halfPi, 2.7, 9.0, 7.0, 0.0, 1.2);
-  along(slot[3], centre, slot[1].second.points, 140, 200, 2.8, 0.4);
+  buildAlongPath(slot[3], centre, slot[1].second.points, 140, 200, 2.8, 0.4);
   centre.clear();
 
   arc(b + 1.4, halfPi, 5.0, 12.0, 9.0, 0.0, 1.5);
-  along(slot[4], centre, slot[2].second.points, 10, 140, 0.8, c + 1.4);
+  buildAlongPath(slot[4], centre, slot[2].second.points, 10, 140, 0.8, c + 1.4);
   centre.clear();
 
   arc(b + 1.28, halfPi, 5.0, 14.0, 11.0, 0.0, 1.5);
-  along(slot[5], centre, slot[4].second.points, 20, 200, 0.8, 1.52);
+  buildAlongPath(slot[5], centre, slot[4].second.points, 20, 200, 0.8, 1.52);
   centre.clear();
 
   // Row 6 scales by 0.76, then by 1.6; its angle is 0.1 * i * w * pi/2 - 5 + 1.68.
@@ -64,11 +59,11 @@ inline void buildLiterally(RibbonPair* slot, double b, double c) {
     const double a = 0.1 * i * (b + 1.98) * halfPi - 5.0 + 1.68;
     centre.addPoint(Vector::scale(Vector::scale(Vector(14.0 * std::sin(a), 11.0 * std::cos(a), 0.0), 0.76), 1.6));
   }
-  along(slot[6], centre, slot[3].second.points, 30, 180, 8.16, 0.0);
+  buildAlongPath(slot[6], centre, slot[3].second.points, 30, 180, 8.16, 0.0);
   centre.clear();
 
   arc(b + 1.36, halfPi, 4.12, 14.0, 13.0, 0.0, 1.0);
-  along(slot[7], centre, slot[2].second.points, 150, 200, 0.0, -1.0);
+  buildAlongPath(slot[7], centre, slot[2].second.points, 150, 200, 0.0, -1.0);
   centre.clear();
 }
 
