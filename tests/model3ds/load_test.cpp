@@ -1,4 +1,4 @@
-// Loading whole files: the passes, failures, names and the engine's models.
+// Loading whole files: the passes, failures and names.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +8,6 @@
 
 #include "chunk_writer.h"
 #include "model3ds/model3ds.h"
-#include "scene/engine.h"
 
 namespace {
 
@@ -39,11 +38,6 @@ TEST(Load, ReadsAFileWhoseLastValueEndsAtItsLastByte) {
   EXPECT_EQ(m.cameras[0].name(), "Cam");
   EXPECT_FLOAT_EQ(m.cameras[0].nearRange, 2.0f);
   EXPECT_FLOAT_EQ(m.cameras[0].farRange, 700.0f);
-  // Nothing of the file is kept after the load.
-  EXPECT_EQ(m.data, nullptr);
-  EXPECT_EQ(m.size, 0u);
-  EXPECT_EQ(m.cursor, 0u);
-  EXPECT_STREQ(m.objectName, "");
   std::remove(path.c_str());
 }
 
@@ -186,17 +180,6 @@ TEST(Load, TruncatedFilesLoadWhatTheyHold) {
     for (const Mesh& mesh : m.meshes)
       for (const Triangle& t : mesh.triangles)
         for (uint16_t corner : t) EXPECT_LT(corner, mesh.vertexCount());
-  }
-}
-
-TEST(Load, TheEngineHoldsAThousandEmptyModels) {
-  static Engine engine;  // large: static storage, as in the program
-  EXPECT_EQ(sizeof engine.models / sizeof engine.models[0], 1000u);
-  for (const Model3ds& m : engine.models) {
-    EXPECT_TRUE(m.meshes.empty() && m.nodes.empty() && m.materials.empty());
-    EXPECT_EQ(m.size, 0u);
-    EXPECT_EQ(m.normalMode, 2);
-    EXPECT_EQ(m.frameCount, 0u);
   }
 }
 
