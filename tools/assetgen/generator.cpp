@@ -120,110 +120,159 @@ std::string formatRecord(const Record& record) {
   return text;
 }
 
-int runGenerator(const GeneratorOptions& options, std::ostream& log, std::ostream& errors) {
+namespace {
+
+// One run over the output folder: where messages go, the record found there
+// and the one being written, the font (opened once, when a file needs it)
+// and the tallies of the summary line.
+struct GeneratorRun {
+  GeneratorRun(const GeneratorOptions& o, std::ostream& l, std::ostream& e)
+      : options(o), log(l), errors(e), outputDir(o.outputDir) {}
+
+  const GeneratorOptions& options;
+  std::ostream& log;
+  std::ostream& errors;
+  fs::path outputDir;
+  Record previous;
+  Record next;
+  bool sameGenerator = false;  // the files were written by this very build
+  Font font;
+  bool fontTried = false;
+  bool fontOpen = false;
+  int failures = 0, written = 0, current = 0, kept = 0;
+};
+
+// The output folder exists (it is created when missing) and is a folder.
+bool prepareOutputFolder(const GeneratorOptions& options, std::ostream& errors) {
   const fs::path outputDir(options.outputDir);
   std::error_code ec;
   if (fs::exists(outputDir, ec) && !fs::is_directory(outputDir, ec)) {
     errors << "zentrova-assetgen: " << options.outputDir << ": not a folder\n";
-    return 1;
+    return false;
   }
   fs::create_directories(outputDir, ec);
   if (ec) {
     errors << "zentrova-assetgen: " << options.outputDir << ": cannot create the folder: " << ec.message() << "\n";
-    return 1;
+    return false;
   }
+  return true;
+}
 
-  Record previous;
+// Reads the record a previous run left, and fingerprints this build.
+void readRecords(GeneratorRun& run) {
   std::vector<std::uint8_t> recordBytes;
-  if (readFile(outputDir / kRecordFile, recordBytes)) {
-    previous = parseRecord(std::string(recordBytes.begin(), recordBytes.end()));
+  if (readFile(run.outputDir / kRecordFile, recordBytes)) {
+    run.previous = parseRecord(std::string(recordBytes.begin(), recordBytes.end()));
   }
-  Record next;
-  next.fingerprint = selfFingerprint();
-  const bool sameGenerator = !next.fingerprint.empty() && next.fingerprint == previous.fingerprint;
+  run.next.fingerprint = selfFingerprint();
+  run.sameGenerator = !run.next.fingerprint.empty() && run.next.fingerprint == run.previous.fingerprint;
+}
 
-  Font font;
-  bool fontTried = false, fontOpen = false;
-  int failures = 0, written = 0, current = 0, kept = 0;
-  for (const std::string& path : assetPaths()) {
-    const fs::path file = outputDir / path;
-    const RecordEntry* entry = findEntry(previous, path);
-    std::vector<std::uint8_t> existing;
-    bool ours = false;
-    const bool present = fs::exists(file, ec);
-    if (present) {
-      if (!fs::is_regular_file(file, ec) || !readFile(file, existing)) {
-        errors << "zentrova-assetgen: " << file.string() << ": exists but cannot be read as a file\n";
-        ++failures;
-        continue;
-      }
-      ours = entry && entry->hash == hashBytes(existing);
-      if (!options.force && !ours) {
-        log << "keeping " << path << ": not written by zentrova-assetgen (or changed since); --force replaces it\n";
-        ++kept;
-        continue;
-      }
-      if (!options.force && ours && sameGenerator) {
-        next.entries.push_back(*entry);
-        ++current;
-        continue;
-      }
-    }
-
-    std::string error;
-    if (needsFont(path) && !fontOpen) {
-      if (!fontTried) {
-        fontTried = true;
-        std::string fontPath = options.fontPath.empty() ? findDefaultFont() : options.fontPath;
-        if (fontPath.empty()) {
-          errors << "zentrova-assetgen: cannot find the font " << kDefaultFontFile << " (Debian package "
-                 << kDefaultFontPackage << "); install it or name a font file with --font\n";
-        } else if (!openFont(fontPath, font, error)) {
-          errors << "zentrova-assetgen: " << error << "\n";
-        } else {
-          fontOpen = true;
-        }
-      }
-      if (!fontOpen) {
-        errors << "zentrova-assetgen: " << path << ": not generated (no font)\n";
-        if (ours) next.entries.push_back(*entry);
-        ++failures;
-        continue;
-      }
-    }
-
-    std::vector<std::uint8_t> bytes;
-    if (!generateAsset(path, fontOpen ? &font : nullptr, bytes, error)) {
-      errors << "zentrova-assetgen: " << path << ": " << error << "\n";
-      if (ours) next.entries.push_back(*entry);
-      ++failures;
-      continue;
-    }
-    if (present && existing == bytes) {
-      ++current;
-    } else if (!writeFileAtomically(file, bytes, error)) {
-      errors << "zentrova-assetgen: " << error << "\n";
-      if (ours) next.entries.push_back(*entry);
-      ++failures;
-      continue;
-    } else {
-      ++written;
-      if (!options.quiet) log << "wrote " << file.string() << " (" << bytes.size() << " bytes)\n";
-    }
-    next.entries.push_back(RecordEntry{path, hashBytes(bytes)});
-  }
-
-  const std::string text = formatRecord(next);
+// Opens the font the first time a file needs it; says once why it cannot.
+bool openFontOnce(GeneratorRun& run) {
+  if (run.fontOpen || run.fontTried) return run.fontOpen;
+  run.fontTried = true;
+  const std::string fontPath = run.options.fontPath.empty() ? findDefaultFont() : run.options.fontPath;
   std::string error;
-  if (!writeFileAtomically(outputDir / kRecordFile, std::vector<std::uint8_t>(text.begin(), text.end()), error)) {
-    errors << "zentrova-assetgen: " << error << "\n";
-    ++failures;
+  if (fontPath.empty()) {
+    run.errors << "zentrova-assetgen: cannot find the font " << kDefaultFontFile << " (Debian package "
+               << kDefaultFontPackage << "); install it or name a font file with --font\n";
+  } else if (!openFont(fontPath, run.font, error)) {
+    run.errors << "zentrova-assetgen: " << error << "\n";
+  } else {
+    run.fontOpen = true;
   }
-  if (!options.quiet) {
-    log << "zentrova-assetgen: " << written << " written, " << current << " up to date, " << kept << " kept, "
-        << failures << " failed in " << options.outputDir << "\n";
+  return run.fontOpen;
+}
+
+// Makes one file's bytes; on failure says why and returns false.
+bool generateFile(GeneratorRun& run, const std::string& path, std::vector<std::uint8_t>& bytes) {
+  if (needsFont(path) && !openFontOnce(run)) {
+    run.errors << "zentrova-assetgen: " << path << ": not generated (no font)\n";
+    return false;
   }
-  return failures == 0 ? 0 : 1;
+  std::string error;
+  if (!generateAsset(path, run.fontOpen ? &run.font : nullptr, bytes, error)) {
+    run.errors << "zentrova-assetgen: " << path << ": " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+// One of the eleven files: kept, left as it is, or (re)generated and
+// written when its bytes changed. The new record lists it when the
+// generator wrote it, now or before.
+void updateFile(GeneratorRun& run, const std::string& path) {
+  const fs::path file = run.outputDir / path;
+  const RecordEntry* entry = findEntry(run.previous, path);
+  std::vector<std::uint8_t> existing;
+  bool ours = false;
+  std::error_code ec;
+  const bool present = fs::exists(file, ec);
+  if (present) {
+    if (!fs::is_regular_file(file, ec) || !readFile(file, existing)) {
+      run.errors << "zentrova-assetgen: " << file.string() << ": exists but cannot be read as a file\n";
+      ++run.failures;
+      return;
+    }
+    ours = entry && entry->hash == hashBytes(existing);
+    if (!run.options.force && !ours) {
+      run.log << "keeping " << path << ": not written by zentrova-assetgen (or changed since); --force replaces it\n";
+      ++run.kept;
+      return;
+    }
+    if (!run.options.force && ours && run.sameGenerator) {
+      run.next.entries.push_back(*entry);
+      ++run.current;
+      return;
+    }
+  }
+
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!generateFile(run, path, bytes)) {
+    if (ours) run.next.entries.push_back(*entry);
+    ++run.failures;
+    return;
+  }
+  if (present && existing == bytes) {
+    ++run.current;
+  } else if (!writeFileAtomically(file, bytes, error)) {
+    run.errors << "zentrova-assetgen: " << error << "\n";
+    if (ours) run.next.entries.push_back(*entry);
+    ++run.failures;
+    return;
+  } else {
+    ++run.written;
+    if (!run.options.quiet) run.log << "wrote " << file.string() << " (" << bytes.size() << " bytes)\n";
+  }
+  run.next.entries.push_back(RecordEntry{path, hashBytes(bytes)});
+}
+
+// Writes the new record and the summary line.
+void finishRun(GeneratorRun& run) {
+  const std::string text = formatRecord(run.next);
+  std::string error;
+  if (!writeFileAtomically(run.outputDir / kRecordFile, std::vector<std::uint8_t>(text.begin(), text.end()),
+                           error)) {
+    run.errors << "zentrova-assetgen: " << error << "\n";
+    ++run.failures;
+  }
+  if (!run.options.quiet) {
+    run.log << "zentrova-assetgen: " << run.written << " written, " << run.current << " up to date, " << run.kept
+            << " kept, " << run.failures << " failed in " << run.options.outputDir << "\n";
+  }
+}
+
+}  // namespace
+
+int runGenerator(const GeneratorOptions& options, std::ostream& log, std::ostream& errors) {
+  if (!prepareOutputFolder(options, errors)) return 1;
+  GeneratorRun run(options, log, errors);
+  readRecords(run);
+  for (const std::string& path : assetPaths()) updateFile(run, path);
+  finishRun(run);
+  return run.failures == 0 ? 0 : 1;
 }
 
 }  // namespace assetgen
