@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "gfx/render_target.h"
-#include "scene/clamp01.h"
 #include "scene/draw_helpers.h"
 #include "scene/engine.h"
 #include "scene/layers.h"
@@ -79,7 +78,10 @@ void Scene::rebuildRibbonsForFrame() {
 }
 
 void Scene::runChoreography(Engine& engine) {
-  // Preamble. Depth testing stays off for the whole choreography.
+  // A known state for the layers: identity texture matrix, lighting and
+  // texturing off, no depth test (it stays off for the whole choreography),
+  // no culling, additive blending. Every layer then sets its own camera,
+  // blend factors, texturing and colour.
   glPushMatrix();
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();

@@ -15,8 +15,7 @@ struct RenderTarget;
 
 class Scene final {
  public:
-  // Virtual slots, in this order: render, then init. The frame driver calls
-  // both through a pointer to the class.
+  // The frame driver calls both operations through a pointer to the scene.
 
   // One frame. `dt` is the frame's step in seconds; it is slowed down in two
   // places of the show and the caller's variable receives the slowed value.
@@ -34,11 +33,12 @@ class Scene final {
   // frame).
   void buildRibbons(int32_t startSlot, double b, double c);
 
-  // Steps 2 and 3 of a frame: slows `dt` (from the scene time before this
-  // frame's advance) and adds it to the scene clock.
+  // Slows `dt` by the scene clock's rule (judged from the scene time before
+  // this frame's advance) and adds it to the scene clock.
   void advanceTime(double& dt);
 
-  // Choreography step 9: rebuilds the ribbons with this frame's b and c.
+  // Rebuilds the ribbons with this frame's wobbling shape parameters b and
+  // c; the trails of the next frame draw them as built here.
   void rebuildRibbonsForFrame();
 
   static constexpr int32_t kLetterCount = 200;

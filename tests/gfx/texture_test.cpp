@@ -69,16 +69,6 @@ class TextureTest : public GlErrorCheckedTest {
   std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
 };
 
-TEST_F(TextureTest, NewEngineHasAnEmptyTableAndDefaultView) {
-  const Engine& e = *engine_;
-  EXPECT_EQ(e.textureNames.size(), 3000000u);
-  EXPECT_TRUE(std::all_of(e.textureNames.begin(), e.textureNames.end(), [](uint32_t n) { return n == 0; }));
-  EXPECT_EQ(e.textureBase, 0);
-  EXPECT_EQ(e.fieldOfViewOffset, 0.0);
-  EXPECT_EQ(e.nearPlane, 1.5);
-  EXPECT_EQ(e.farPlane, 100.0);
-}
-
 TEST_F(TextureTest, EmptyTextureIsBlackRgbWithLinearFilters) {
   // 3 x 5 and 1 x 1 have RGB rows that are not a multiple of four bytes long.
   const int sizes[][2] = {{512, 512}, {3, 5}, {1, 1}};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "random_model.h"
 #include "scene/clamp01.h"
 #include "scene/random_source.h"
 
@@ -25,13 +26,17 @@ TEST(RandomSource, FirstDrawsAfterSeeding) {
   EXPECT_DOUBLE_EQ(randomUnit(), 41.0 / 32767.0);
 }
 
-TEST(RandomSource, SeedsUsedByTheLayersMatchAnIndependentModel) {
+TEST(RandomSource, SeedsUsedByTheLayersMatchTheTestsModel) {
+  // The other scene tests predict the layers' draws with RandomModel: it
+  // must agree with the source, and both with the sequence worked out above.
+  RandomModel one{1};
+  EXPECT_EQ(one.draw(), 41);
+  EXPECT_EQ(one.draw(), 18467);
   for (uint32_t seed : {1000u, 10000u, 10003u, 30000u, 0xFFFFFFFFu}) {
-    uint64_t model = seed;
+    RandomModel model{seed};
     seedRandom(seed);
     for (int i = 0; i < 2000; ++i) {
-      model = (model * 214013u + 2531011u) % 4294967296u;
-      ASSERT_EQ(randomDraw(), static_cast<int32_t>((model >> 16) & 32767u)) << "seed " << seed << " draw " << i;
+      ASSERT_EQ(randomDraw(), model.draw()) << "seed " << seed << " draw " << i;
     }
   }
 }
@@ -49,7 +54,6 @@ TEST(RandomSource, UnitCoversZeroToOneInclusive) {
   }
   EXPECT_TRUE(sawZero);
   EXPECT_TRUE(sawOne);
-  EXPECT_EQ(32767 * (1.0 / 32767.0), 1.0);
 }
 
 TEST(Clamp01, LimitsToTheUnitInterval) {

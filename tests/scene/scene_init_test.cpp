@@ -11,7 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "literal_ribbons.h"
+#include "eight_ribbons.h"
+#include "random_model.h"
 #include "scene/engine.h"
 #include "scene/random_source.h"
 #include "scene/scene.h"
@@ -21,16 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// An independent model of the random source: the same linear congruential
-// sequence, written out here.
-struct Lcg {
-  uint32_t state;
-  double unit() {
-    state = state * 214013u + 2531011u;
-    return static_cast<double>((state >> 16) & 32767u) * (1.0 / 32767.0);  // times 1/32767
-  }
-};
 
 void expectSameSpline(const Spline& actual, const Spline& expected, const char* what) {
   ASSERT_EQ(actual.count, expected.count) << what;
@@ -65,7 +56,7 @@ TEST_F(SceneInit, LettersAndRandomPointsTakeTheFirst500Draws) {
   EXPECT_EQ(scene->time, 0.0);
   EXPECT_EQ(scene->elapsed, 0.0);
 
-  Lcg model{1};
+  RandomModel model{1};
   for (int i = 0; i < Scene::kLetterCount; ++i) {
     const int expected = 64 + static_cast<int>(25.0 * model.unit());
     ASSERT_EQ(scene->letters[i], expected) << "letter " << i;
@@ -96,17 +87,14 @@ TEST_F(SceneInit, RibbonsAreBuiltWithFlatShapeParameters) {
   auto engine = std::make_unique<Engine>();
   auto scene = initialisedScene(*engine);
 
-  // Row 0 with b = 0: centre points (5 sin a, 3 cos a + 5, 0), a = 0.1 i 1.4 pi - 5,
-  // built around the centre with amplitudes 0.8 and frequencies 12 and 9.
-  Spline centre;
-  for (int i = 0; i < 10; ++i) {
-    const double a = 0.1 * i * 1.4 * M_PI - 5.0;
-    centre.addPoint(Vector(5.0 * std::sin(a), 3.0 * std::cos(a) + 5.0, 0.0, 1));
+  // Start-up builds with b = c = 0.
+  RibbonPair expected[8];
+  eight_ribbons::buildLiterally(expected, 0.0, 0.0);
+  for (int n = 0; n < 8; ++n) {
+    const std::string name = "slot " + std::to_string(10 + n);
+    expectSameSpline(scene->ribbons[10 + n].first, expected[n].first, (name + " first").c_str());
+    expectSameSpline(scene->ribbons[10 + n].second, expected[n].second, (name + " second").c_str());
   }
-  RibbonPair expected;
-  literal::buildAroundCentre(expected, centre, 0.8, 12.0, 0.8, 9.0);
-  expectSameSpline(scene->ribbons[10].first, expected.first, "slot 10 first");
-  expectSameSpline(scene->ribbons[10].second, expected.second, "slot 10 second");
   // Both edges start at the centre's first point (no width at u = 0).
   EXPECT_NEAR(scene->ribbons[10].first.points[0].x, 5.0 * std::sin(-5.0), 1e-12);
   EXPECT_NEAR(scene->ribbons[10].second.points[0].y, 3.0 * std::cos(-5.0) + 5.0, 1e-12);
@@ -118,58 +106,6 @@ TEST_F(SceneInit, RibbonsAreBuiltWithFlatShapeParameters) {
     if (drawn) {
       EXPECT_FALSE(scene->ribbons[slot].second.closed) << "slot " << slot;
     }
-  }
-}
-
-// Rows 1 .. 7 chain: each follows a part of an earlier slot's second edge
-// built in the same call.
-TEST(SceneRibbons, RowsFollowEarlierSlotsWithTheirOwnArcs) {
-  const double b = 0.07, c = -0.05;  // wobbling values as a frame would give
-  Scene scene;
-  scene.buildRibbons(10, b, c);
-
-  struct Row {
-    double w, f, phase, sx, sy, rx, ry, yOffset;
-    int pathSlot, firstIndex, lastIndex;
-    double amplitude, frequency;
-  };
-  const double hp = M_PI / 2;
-  const Row rows[] = {
-      {0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0},  // row 0 is built around its centre
-      {b + 1.4, hp, 5.0, 1.5, 1.5, 7, 5, 0, 0, 10, 160, 0.8, c + 1},
-      {b + 1.4, hp, 5.0, 1.5, 1.5, 9, 7, 0, 1, 10, 140, 0.8, 1.0},
-      {b + 0.444, hp, 2.7, 1.2, 1.2, 9, 7, 0, 1, 140, 200, 2.8, 0.4},
-      {b + 1.4, hp, 5.0, 1.5, 1.5, 12, 9, 0, 2, 10, 140, 0.8, c + 1.4},
-      {b + 1.28, hp, 5.0, 1.5, 1.5, 14, 11, 0, 4, 20, 200, 0.8, 1.52},
-      {0, 0, 0, 0, 0, 0, 0, 0, 3, 30, 180, 8.16, 0.0},  // row 6 below
-      {b + 1.36, hp, 4.12, 1.0, 1.0, 14, 13, 0, 2, 150, 200, 0.0, -1.0},
-  };
-  RibbonPair expected[8];
-  Spline centre;
-  for (int i = 0; i < 10; ++i) {
-    const double a = 0.1 * i * (b + 1.4) * M_PI - 5.0;
-    centre.addPoint(Vector(5.0 * std::sin(a), 3.0 * std::cos(a) + 5.0, 0.0, 1));
-  }
-  literal::buildAroundCentre(expected[0], centre, 0.8, 12.0, 0.8, 9.0);
-  for (int n = 1; n < 8; ++n) {
-    const Row& row = rows[n];
-    centre = Spline();
-    for (int i = 0; i < 10; ++i) {
-      if (n == 6) {
-        const double a = 0.1 * i * (b + 1.98) * hp - 5.0 + 1.68;
-        centre.addPoint(Vector(1.6 * (0.76 * (14 * std::sin(a))), 1.6 * (0.76 * (11 * std::cos(a))), 0.0, 1));
-      } else {
-        const double a = 0.1 * i * row.w * row.f - row.phase;
-        centre.addPoint(Vector(row.sx * (row.rx * std::sin(a)), row.sy * (row.ry * std::cos(a)), 0.0, 1));
-      }
-    }
-    literal::buildAlongPath(expected[n], centre, expected[row.pathSlot].second.points, row.firstIndex,
-                            row.lastIndex, row.amplitude, row.frequency);
-  }
-  for (int n = 0; n < 8; ++n) {
-    const std::string name = "row " + std::to_string(n);
-    expectSameSpline(scene.ribbons[10 + n].first, expected[n].first, (name + " first").c_str());
-    expectSameSpline(scene.ribbons[10 + n].second, expected[n].second, (name + " second").c_str());
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gl_feedback.h"
+#include "random_model.h"
 #include "scene/engine.h"
 #include "scene/layers.h"
 #include "scene/random_source.h"
@@ -25,23 +26,12 @@ namespace {
 
 using feedback::Polygon;
 
-struct Lcg {
-  uint32_t state;
-  double unit() {
-    state = state * 214013u + 2531011u;
-    return static_cast<double>((state >> 16) & 32767u) * (1.0 / 32767.0);  // times 1/32767
-  }
-  void skip(int n) {
-    for (int i = 0; i < n; ++i) unit();
-  }
-};
-
 double clampUnit(double x) { return x < 0 ? 0.0 : (x > 1 ? 1.0 : x); }
 
 // The next draw of the scene's random source matches draw `index` (1-based)
 // after seeding the model with `seed`: the layer consumed index - 1 draws.
 void expectDrawsConsumed(uint32_t seed, int consumed) {
-  Lcg model{seed};
+  RandomModel model{seed};
   model.skip(consumed);
   EXPECT_EQ(randomUnit(), model.unit()) << "the layer did not consume exactly " << consumed << " draws";
 }
@@ -122,7 +112,7 @@ struct FlowerModel {
   double x, y, size, b;
 };
 
-FlowerModel flowerAt(Lcg& model, int r, double t) {
+FlowerModel flowerAt(RandomModel& model, int r, double t) {
   FlowerModel f;
   const double d1 = model.unit(), d2 = model.unit(), d3 = model.unit(), d4 = model.unit();
   model.skip(5);  // d5 .. d9
@@ -142,7 +132,7 @@ TEST_F(Layers, FlowersFadeInOneByOneAndOutTogetherAlwaysDrawingNineValues) {
     const auto polygons = feedback::capture([&] { drawFlowers(t, *engine_); });
     expectDrawsConsumed(1000, 90);
     ASSERT_EQ(polygons.size(), 10u * 8u);
-    Lcg model{1000};
+    RandomModel model{1000};
     for (int r = 0; r < 10; ++r) {
       const FlowerModel f = flowerAt(model, r, t);
       const bool visible = t > 3 + r && t < 44.5;
@@ -174,7 +164,7 @@ TEST_F(Layers, FlowersFadeInOneByOneAndOutTogetherAlwaysDrawingNineValues) {
 
 // The colour of ribbon j in pass H: draws 10 j + 5 .. 10 j + 7 after seeding 10000 + H.
 std::array<float, 3> trailColour(int pass, int j) {
-  Lcg model{static_cast<uint32_t>(10000 + pass)};
+  RandomModel model{static_cast<uint32_t>(10000 + pass)};
   model.skip(10 * j + 4);
   const double r1 = model.unit(), r2 = model.unit(), r3 = model.unit();
   return {static_cast<float>(0.4 * r3), static_cast<float>(0.4 * r2), static_cast<float>(0.4 * r1)};
