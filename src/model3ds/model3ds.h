@@ -7,7 +7,7 @@
 // Bad input never crashes, hangs or allocates without bound: reads past the
 // end of the data yield zeros, counts are cut to the records their chunk
 // holds, and a load that cannot go on returns false with a message in
-// diagnostics.error. See the notes beside each reader.
+// diagnostics.error.
 #include <cstddef>
 #include <cstdint>
 #include <string>
