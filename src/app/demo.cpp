@@ -16,19 +16,18 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "scene/scene.h"
-#include "timing/fsound.h"
+#include "timing/sound.h"
 #include "timing/fsound_music.h"
 
 namespace app {
 
-void (*endShow)() = endOrLoopShow;
 
 const char* const kMusicFile = "music/Halvo___Merivane.ogg";
 
 MusicSource showMusicSource() {
-  // The music lock: the sound layer's channel 0 when soundEnabled
-  // (FSOUND_GetCurrentPosition(0), FSOUND_GetFrequency(0)).
-  return soundEnabled ? fsoundMusicSource() : MusicSource{};
+  // The music lock: the heard position and the rate of the playing music
+  // when soundEnabled.
+  return soundEnabled ? heardMusicSource() : MusicSource{};
 }
 
 namespace {
@@ -53,7 +52,7 @@ MusicOffsetStats musicOffset;
 // in a box, then status 1. The window goes first so that the box is not
 // hidden behind a fullscreen window.
 [[noreturn]] void failSoundStart() {
-  const std::string reason = FSOUND_LastError();
+  const std::string reason = sound::lastError();
   const char* const wayOut = "To play without sound, start the player with --no-sound, or set "
                              "SDL_AUDIODRIVER=dummy to keep the pictures in step with silent music.";
   std::fprintf(stderr, "zentrova: cannot start the sound: %s\nzentrova: %s\n", reason.c_str(), wayOut);
@@ -66,24 +65,23 @@ MusicOffsetStats musicOffset;
 }
 
 // The music, once loaded; it lives until the sound layer closes.
-SoundSample* music = nullptr;
+sound::Music* music = nullptr;
 
 // Starts the sound layer and plays the music once from demo time `from`.
 // False with `error` naming the file and the reason when the music cannot be
 // loaded (the layer is closed again).
 bool startMusic(double from, std::string& error) {
-  if (!FSOUND_Init(44100, 32, 2)) failSoundStart();
-  music = FSOUND_Sample_Load(-1, kMusicFile, 0x130, 0, 0);
+  if (!sound::open(44100)) failSoundStart();
+  music = sound::load(kMusicFile);
   if (!music) {
-    error = std::string("cannot play the music: ") + FSOUND_LastError();
-    FSOUND_Close();
+    error = std::string("cannot play the music: ") + sound::lastError();
+    sound::close();
     return false;
   }
-  if (*FSOUND_Sample_Damage(music)) {
-    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, FSOUND_Sample_Damage(music));
+  if (*sound::damage(music)) {
+    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, sound::damage(music));
   }
-  FSOUND_Sample_SetMode(music, 1);
-  FSOUND_PlaySoundFrom(-1, music, static_cast<unsigned int>(from * FSOUND_GetFrequency(0)));
+  sound::play(music, from);
   return true;
 }
 
@@ -97,8 +95,8 @@ void restartShow() {
   scene->elapsed = 0.0;
   scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
   if (soundEnabled && music) {
-    FSOUND_SetVolume(-3, 255);
-    FSOUND_PlaySound(-1, music);
+    sound::setVolume(255);
+    sound::play(music);
   }
   demoClock.start();
   if (runReportAsked()) std::fprintf(stderr, "zentrova: show restarted\n");
@@ -117,12 +115,10 @@ void restartShow() {
 
 }  // namespace
 
-void endOrLoopShow() {
-  if (loopShow && !endRequested) {
-    restartShow();
-  } else {
-    closeSoundAndExit();
-  }
+bool restartIfLooping() {
+  if (!loopShow || endRequested) return false;
+  restartShow();
+  return true;
 }
 
 void initDemo() {
@@ -178,7 +174,7 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
   return true;
 }
 
-bool renderFrame() {
+FrameEnd renderFrame() {
   ++framesDrawn;
   demoClock.advance();
   if (frameLogEnabled)
@@ -196,23 +192,24 @@ bool renderFrame() {
   scene->render(dt, renderTarget, engine, frameInfo);
 
   if (demoClock.demoTime > kShowEnd) ending = true;
-  if (ending && fadeOutStep()) return true;
+  if (ending && fadeOutStep()) return FrameEnd::ShowEnded;
   if (overlayEnabled) drawOverlay();
-  return true;
+  return FrameEnd::Continue;
 }
 
-void runIdlePass() {
-  bool frameOk = true;
-  if (active) frameOk = renderFrame();
-  if (keys[platform::kKeyEscape]) endRequested = true;
-  if ((!frameOk || keys[platform::kKeyEscape]) && !ending) ending = true;
+FrameEnd runIdlePass() {
+  const FrameEnd end = active ? renderFrame() : FrameEnd::Continue;
+  if (end == FrameEnd::ShowEnded) return end;
+  if (keys[platform::kKeyEscape]) {
+    endRequested = true;
+    ending = true;
+  }
+  return end;
 }
 
-void closeSoundAndExit() {
-  if (soundEnabled) FSOUND_Close();
-  destroyWindow();
-  reportRunIfAsked();
-  std::exit(0);
+void closeSound() {
+  if (soundEnabled) sound::close();
+  music = nullptr;
 }
 
 void reportFirstFrameIfAsked() {

@@ -4,9 +4,8 @@
 // offline capture:
 //
 //   platform::HeadlessGl gl;  platform::createHeadlessGl(gl, 800, 600, error);
-//   app::endShow = onEnd;                        // instead of exiting
 //   app::startHeadlessShow(800, 600, counter, music, error);  // false: error says why
-//   while (!ended) app::runIdlePass();           // or app::renderFrame()
+//   while (app::runIdlePass() != app::FrameEnd::ShowEnded) {}  // or app::renderFrame()
 //
 // A virtual clock passes its own counter (for instance frames at a frequency
 // of fps, so every step is 1/fps) and a music position that follows it.

@@ -116,7 +116,13 @@ int runMessageLoop() {
       }
       platform::dispatchMessage(message);
     }
-    runIdlePass();
+    if (runIdlePass() == FrameEnd::ShowEnded && !restartIfLooping()) {
+      // The fade-out is over: the last frame is not shown.
+      closeSound();
+      destroyWindow();
+      reportRunIfAsked();
+      return 0;
+    }
     platform::swapBuffers(windowDC);
     reportFirstFrameIfAsked();
   }

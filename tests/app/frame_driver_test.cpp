@@ -1,6 +1,6 @@
 // The player's frame driver run headless, frame by frame, with a virtual
 // clock of exactly 60 counts per second: the end of the show at demo time
-// 74, Escape, minimising, and the fade-out's end through endShow.
+// 74, Escape, minimising, and the frame on which the fade-out ends.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,7 +25,6 @@ class FrameDriver : public GlTest {
     GlTest::SetUp();
     frame = 0;
     endCalls = 0;
-    app::endShow = [] { ++endCalls; };
     CounterSource counter;
     counter.count = [](void*) { return frame; };
     counter.frequency = [](void*) { return int64_t{60}; };
@@ -34,14 +33,13 @@ class FrameDriver : public GlTest {
     std::string error;
     ASSERT_TRUE(app::startHeadlessShow(gl_.width, gl_.height, counter, MusicSource{}, error)) << error;
   }
-  void TearDown() override { app::endShow = app::endOrLoopShow; }
 
   // One idle pass of the loop, one sixtieth of a second after the last.
   static void pass() {
     ++frame;
-    app::runIdlePass();
+    if (app::runIdlePass() == app::FrameEnd::ShowEnded) ++endCalls;
   }
-  // Passes until endShow ran; false if it never did within `limit` passes.
+  // Passes until one ended the show; false if none did within `limit` passes.
   static bool runToTheEnd(int limit) {
     for (int i = 0; i < limit && endCalls == 0; ++i) pass();
     return endCalls == 1;

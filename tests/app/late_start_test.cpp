@@ -89,7 +89,6 @@ TEST_F(ShowRun, LoopRestartsWithTheFirstRunsFrames) {
 
   // Restart instead of ending, as --loop does.
   app::loopShow = true;
-  app::endShow = app::endOrLoopShow;
   int64_t frames = 30;
   while (!app::ending && frames < 5000) step(true), ++frames;
   ASSERT_TRUE(app::ending);
