@@ -89,16 +89,16 @@ bool startMusic(double from, std::string& error) {
 // clock and its ribbons as the start-up left them, no fade, the music from
 // its start at full volume, the clock at 0.
 void restartShow() {
-  ending = false;
-  fadeStart = -1.0;
-  scene->time = 0.0;
-  scene->elapsed = 0.0;
-  scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
+  show().ending = false;
+  show().fadeStart = -1.0;
+  show().scene->time = 0.0;
+  show().scene->elapsed = 0.0;
+  show().scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
   if (soundEnabled && music) {
     sound::setVolume(255);
     sound::play(music);
   }
-  demoClock.start();
+  show().demoClock.start();
   if (runReportAsked()) std::fprintf(stderr, "zentrova: show restarted\n");
 }
 
@@ -116,7 +116,7 @@ void restartShow() {
 }  // namespace
 
 bool restartIfLooping() {
-  if (!loopShow || endRequested) return false;
+  if (!loopShow || show().endRequested) return false;
   restartShow();
   return true;
 }
@@ -136,17 +136,17 @@ void initDemo() {
   steps.openFrameLog = false;
   if (!startDemo(steps, fixedStepSource(counter), MusicSource{}, error)) failStartUp(error);
   fastForward(counter, startTime);
-  if (soundEnabled && !startMusic(demoClock.demoTime, error)) failStartUp(error);
-  demoClock.timer.source = platformCounter();
-  demoClock.music = showMusicSource();
-  demoClock.resume();
-  if (frameLogEnabled) engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
+  if (soundEnabled && !startMusic(show().demoClock.demoTime, error)) failStartUp(error);
+  show().demoClock.timer.source = platformCounter();
+  show().demoClock.music = showMusicSource();
+  show().demoClock.resume();
+  if (frameLogEnabled) show().engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
 }
 
 bool startDemo(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
                std::string& error) {
-  renderTarget.create();
-  engine.textureBase = 0;
+  show().renderTarget.create();
+  show().engine.textureBase = 0;
   // The currently bound texture is GL's default one at this point.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -154,9 +154,8 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
   // The one scene: loads the ten textures and builds the ribbons, which may
   // take seconds, before the music starts. The player makes it once and never
   // frees it; a headless start-up run again replaces the previous one.
-  delete scene;
-  scene = new Scene();
-  if (!scene->init(engine, error)) return false;
+  show().scene = std::make_unique<Scene>();
+  if (!show().scene->init(show().engine, error)) return false;
 
   if (steps.hideCursor) {
     while (platform::showCursor(false) >= 0) {
@@ -166,43 +165,43 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
 
   if (soundEnabled && steps.startMusic && !startMusic(0.0, error)) return false;
 
-  demoClock.timer.source = counter;
-  demoClock.music = music;
-  demoClock.start();
+  show().demoClock.timer.source = counter;
+  show().demoClock.music = music;
+  show().demoClock.start();
 
-  if (frameLogEnabled && steps.openFrameLog) engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
+  if (frameLogEnabled && steps.openFrameLog) show().engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
   return true;
 }
 
 FrameEnd renderFrame() {
-  ++framesDrawn;
-  demoClock.advance();
+  ++show().framesDrawn;
+  show().demoClock.advance();
   if (frameLogEnabled)
-    engine.recordFrame(1.0 / std::max(demoClock.dt, static_cast<double>(kMinFrameStep)),
-                       demoClock.demoTime, 0);
-  if (demoClock.demoTime > 2.0 && !ending && runReportAsked())
-    addMusicOffset(musicOffset, demoClock.music, demoClock.demoTime, demoClock.dt);
+    show().engine.recordFrame(1.0 / std::max(show().demoClock.dt, static_cast<double>(kMinFrameStep)),
+                       show().demoClock.demoTime, 0);
+  if (show().demoClock.demoTime > 2.0 && !show().ending && runReportAsked())
+    addMusicOffset(musicOffset, show().demoClock.music, show().demoClock.demoTime, show().demoClock.dt);
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  engine.textureBase = 0;
+  show().engine.textureBase = 0;
   // The scene slows the step down in places; it gets a copy, the clock's own
   // dt stays as it was.
-  double dt = demoClock.dt;
-  scene->render(dt, renderTarget, engine, frameInfo);
+  double dt = show().demoClock.dt;
+  show().scene->render(dt, show().renderTarget, show().engine, show().frameInfo);
 
-  if (demoClock.demoTime > kShowEnd) ending = true;
-  if (ending && fadeOutStep()) return FrameEnd::ShowEnded;
+  if (show().demoClock.demoTime > kShowEnd) show().ending = true;
+  if (show().ending && fadeOutStep()) return FrameEnd::ShowEnded;
   if (overlayEnabled) drawOverlay();
   return FrameEnd::Continue;
 }
 
 FrameEnd runIdlePass() {
-  const FrameEnd end = active ? renderFrame() : FrameEnd::Continue;
+  const FrameEnd end = show().active ? renderFrame() : FrameEnd::Continue;
   if (end == FrameEnd::ShowEnded) return end;
-  if (keys[platform::kKeyEscape]) {
-    endRequested = true;
-    ending = true;
+  if (show().keys[platform::kKeyEscape]) {
+    show().endRequested = true;
+    show().ending = true;
   }
   return end;
 }
@@ -214,15 +213,15 @@ void closeSound() {
 
 void reportFirstFrameIfAsked() {
   static bool reported = false;
-  if (reported || framesDrawn == 0 || !runReportAsked()) return;
+  if (reported || show().framesDrawn == 0 || !runReportAsked()) return;
   reported = true;
-  std::fprintf(stderr, "zentrova: first frame shown, demo time %.6f\n", demoClock.demoTime);
+  std::fprintf(stderr, "zentrova: first frame shown, demo time %.6f\n", show().demoClock.demoTime);
 }
 
 void reportRunIfAsked() {
   if (!runReportAsked()) return;
   std::fprintf(stderr, "zentrova: %lld frames drawn, demo time %.6f, fade start %.6f, last step %.6f\n",
-               framesDrawn, demoClock.demoTime, fadeStart, demoClock.dt);
+               show().framesDrawn, show().demoClock.demoTime, show().fadeStart, show().demoClock.dt);
   if (musicOffset.frames > 0)
     std::fprintf(stderr, "zentrova: music lock: %s\n", describeMusicOffset(musicOffset).c_str());
 }

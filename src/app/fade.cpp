@@ -26,7 +26,7 @@ FadeLevel fadeLevel(double demoTime, double& fadeStart) {
 }
 
 bool fadeOutStep() {
-  const FadeLevel level = fadeLevel(demoClock.demoTime, fadeStart);
+  const FadeLevel level = fadeLevel(show().demoClock.demoTime, show().fadeStart);
   if (soundEnabled) sound::setVolume(level.volume);
 
   // Darken: multiply the picture by (1 - fade).

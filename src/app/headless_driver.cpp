@@ -33,14 +33,14 @@ bool stepHeadlessFrame(HeadlessRun& run, bool unseen) {
 }
 
 bool runHeadlessUntil(HeadlessRun& run, double demoTime) {
-  while (demoClock.demoTime < demoTime) {
+  while (show().demoClock.demoTime < demoTime) {
     if (!stepHeadlessFrame(run)) return false;
   }
   return true;
 }
 
-double headlessDemoTime() { return demoClock.demoTime; }
-double headlessSceneTime() { return scene ? scene->time : 0.0; }
+double headlessDemoTime() { return show().demoClock.demoTime; }
+double headlessSceneTime() { return show().scene ? show().scene->time : 0.0; }
 
 void readHeadlessFrame(const HeadlessRun& run, std::vector<uint8_t>& rgba) {
   const int width = run.gl.width, height = run.gl.height;

@@ -15,7 +15,8 @@
 
 namespace app {
 
-// Resets the show's state (not ending, no fade, active, no key held), sets
+// Starts a fresh show record (newShowState: not ending, no fade, active, no
+// key held, a new scene and render state), sets
 // the window corners to (0, 0) - (width, height) so that the viewport fills
 // the frame, gives the current context the state the window creation gives
 // it, puts the scene's random source back to its state at the program's
