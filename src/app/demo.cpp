@@ -21,7 +21,6 @@
 
 namespace app {
 
-
 const char* const kMusicFile = "music/Halvo___Merivane.ogg";
 
 MusicSource showMusicSource() {
@@ -65,23 +64,23 @@ MusicOffsetStats musicOffset;
 }
 
 // The music, once loaded; it lives until the sound layer closes.
-sound::Music* music = nullptr;
+sound::Music* loadedMusic = nullptr;
 
 // Starts the sound layer and plays the music once from demo time `from`.
 // False with `error` naming the file and the reason when the music cannot be
 // loaded (the layer is closed again).
 bool startMusic(double from, std::string& error) {
   if (!sound::open(44100)) failSoundStart();
-  music = sound::load(kMusicFile);
-  if (!music) {
+  loadedMusic = sound::load(kMusicFile);
+  if (!loadedMusic) {
     error = std::string("cannot play the music: ") + sound::lastError();
     sound::close();
     return false;
   }
-  if (*sound::damage(music)) {
-    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, sound::damage(music));
+  if (*sound::damage(loadedMusic)) {
+    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, sound::damage(loadedMusic));
   }
-  sound::play(music, from);
+  sound::play(loadedMusic, from);
   return true;
 }
 
@@ -94,9 +93,9 @@ void restartShow() {
   show().scene->time = 0.0;
   show().scene->elapsed = 0.0;
   show().scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
-  if (soundEnabled && music) {
+  if (soundEnabled && loadedMusic) {
     sound::setVolume(255);
-    sound::play(music);
+    sound::play(loadedMusic);
   }
   show().demoClock.start();
   if (runReportAsked()) std::fprintf(stderr, "zentrova: show restarted\n");
@@ -152,8 +151,7 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 
   // The one scene: loads the ten textures and builds the ribbons, which may
-  // take seconds, before the music starts. The player makes it once and never
-  // frees it; a headless start-up run again replaces the previous one.
+  // take seconds, before the music starts. The show record owns it.
   show().scene = std::make_unique<Scene>();
   if (!show().scene->init(show().engine, error)) return false;
 
@@ -208,7 +206,7 @@ FrameEnd runIdlePass() {
 
 void closeSound() {
   if (soundEnabled) sound::close();
-  music = nullptr;
+  loadedMusic = nullptr;
 }
 
 void reportFirstFrameIfAsked() {
