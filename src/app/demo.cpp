@@ -9,69 +9,96 @@
 #include <string>
 
 #include "app/build_settings.h"
+#include "app/fixed_step.h"
 #include "app/gl_window.h"
 #include "app/show_state.h"
 #include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "scene/scene.h"
-#include "timing/fsound.h"
+#include "timing/sound.h"
 #include "timing/fsound_music.h"
 
 namespace app {
 
-void (*endShow)() = closeSoundAndExit;
-
 const char* const kMusicFile = "music/Halvo___Merivane.ogg";
 
 MusicSource showMusicSource() {
-  // The music lock: the sound layer's channel 0 when soundEnabled
-  // (FSOUND_GetCurrentPosition(0), FSOUND_GetFrequency(0)).
-  return soundEnabled ? fsoundMusicSource() : MusicSource{};
+  // The music lock: the heard position and the rate of the playing music
+  // when soundEnabled.
+  return soundEnabled ? heardMusicSource() : MusicSource{};
 }
 
 namespace {
 
-const char* const kFrameLogFile = "quorvane-5200.log";
 constexpr double kFrameLogSeconds = 350.0;
 constexpr float kMinFrameStep = 0.00001f;  // a single-precision constant
 
+// --report, or the environment variable ZENTROVA_REPORT_RUN set and not "0".
 bool runReportAsked() {
-  static const bool asked = [] {
+  static const bool askedByEnvironment = [] {
     const char* ask = std::getenv("ZENTROVA_REPORT_RUN");
     return ask && *ask && std::strcmp(ask, "0") != 0;
   }();
-  return asked;
+  return reportRun || askedByEnvironment;
 }
 
 // Demo time against the heard music over the steady part of the show (after
 // the first two seconds, before the fade), for the run report.
 MusicOffsetStats musicOffset;
 
-// A sound layer that cannot start: its own message, then status 1. The
-// window goes first so that the box is not hidden behind a fullscreen window.
+// A sound layer that cannot start: the reason and the way out on stderr and
+// in a box, then status 1. The window goes first so that the box is not
+// hidden behind a fullscreen window.
 [[noreturn]] void failSoundStart() {
-  std::fprintf(stderr, "zentrova: cannot start the sound: %s\n", FSOUND_LastError());
+  const std::string reason = sound::lastError();
+  const char* const wayOut = "To play without sound, start the player with --no-sound, or set "
+                             "SDL_AUDIODRIVER=dummy to keep the pictures in step with silent music.";
+  std::fprintf(stderr, "zentrova: cannot start the sound: %s\nzentrova: %s\n", reason.c_str(), wayOut);
   destroyWindow();
-  platform::showMessageBox("Problem initializing FMod. \nProgram will now exit.", "   ",
-                           platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information);
+  const std::string text = "Problem initializing the sound: " + reason + "\n\n" + wayOut +
+                           "\n\nProgram will now exit.";
+  platform::showMessageBox(text.c_str(), "SOUND ERROR", platform::MessageBoxButtons::Ok,
+                           platform::MessageBoxIcon::Information);
   std::exit(1);
 }
 
-// Starts the sound layer and plays the music once from its start. False with
-// `error` naming the file and the reason when the music cannot be loaded (the
-// layer is closed again).
-bool startMusic(std::string& error) {
-  if (!FSOUND_Init(44100, 32, 2)) failSoundStart();
-  SoundSample* music = FSOUND_Sample_Load(-1, kMusicFile, 0x130, 0, 0);
-  if (!music) {
-    error = std::string("cannot play the music: ") + FSOUND_LastError();
-    FSOUND_Close();
+// The music, once loaded; it lives until the sound layer closes.
+sound::Music* loadedMusic = nullptr;
+
+// Starts the sound layer and plays the music once from demo time `from`.
+// False with `error` naming the file and the reason when the music cannot be
+// loaded (the layer is closed again).
+bool startMusic(double from, std::string& error) {
+  if (!sound::open(44100)) failSoundStart();
+  loadedMusic = sound::load(kMusicFile);
+  if (!loadedMusic) {
+    error = std::string("cannot play the music: ") + sound::lastError();
+    sound::close();
     return false;
   }
-  FSOUND_Sample_SetMode(music, 1);
-  FSOUND_PlaySound(-1, music);
+  if (*sound::damage(loadedMusic)) {
+    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, sound::damage(loadedMusic));
+  }
+  sound::play(loadedMusic, from);
   return true;
+}
+
+// The show again from demo time 0 in the same window (--loop): the scene's
+// clock and its ribbons as the start-up left them, no fade, the music from
+// its start at full volume, the clock at 0.
+void restartShow() {
+  show().ending = false;
+  show().fadeStart = -1.0;
+  show().scene->time = 0.0;
+  show().scene->elapsed = 0.0;
+  show().scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
+  if (soundEnabled && loadedMusic) {
+    sound::setVolume(255);
+    sound::play(loadedMusic);
+  }
+  show().demoClock.start();
+  if (runReportAsked()) std::fprintf(stderr, "zentrova: show restarted\n");
 }
 
 // A start-up that cannot go on: the reason on stderr and, where a box can be
@@ -87,25 +114,46 @@ bool startMusic(std::string& error) {
 
 }  // namespace
 
+bool restartIfLooping() {
+  if (!loopShow || show().endRequested) return false;
+  restartShow();
+  return true;
+}
+
 void initDemo() {
   std::string error;
-  if (!startDemo(StartSteps{}, platformCounter(), showMusicSource(), error)) failStartUp(error);
+  if (startTime <= 0.0) {
+    if (!startDemo(StartSteps{}, platformCounter(), showMusicSource(), error)) failStartUp(error);
+    return;
+  }
+  // A late start: the show stepped to startTime at 1/60 s steps without
+  // drawing (as a full run at that pace would get there), then the music
+  // from there and the clock on from there.
+  FixedStepCounter counter;
+  StartSteps steps;
+  steps.startMusic = false;
+  steps.openFrameLog = false;
+  if (!startDemo(steps, fixedStepSource(counter), MusicSource{}, error)) failStartUp(error);
+  fastForward(counter, startTime);
+  if (soundEnabled && !startMusic(show().demoClock.demoTime, error)) failStartUp(error);
+  show().demoClock.timer.source = platformCounter();
+  show().demoClock.music = showMusicSource();
+  show().demoClock.resume();
+  if (frameLogEnabled) show().engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
 }
 
 bool startDemo(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
                std::string& error) {
-  renderTarget.create();
-  engine.textureBase = 0;
+  show().renderTarget.create();
+  show().engine.textureBase = 0;
   // The currently bound texture is GL's default one at this point.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 
   // The one scene: loads the ten textures and builds the ribbons, which may
-  // take seconds, before the music starts. The player makes it once and never
-  // frees it; a headless start-up run again replaces the previous one.
-  delete scene;
-  scene = new Scene();
-  if (!scene->init(engine, error)) return false;
+  // take seconds, before the music starts. The show record owns it.
+  show().scene = std::make_unique<Scene>();
+  if (!show().scene->init(show().engine, error)) return false;
 
   if (steps.hideCursor) {
     while (platform::showCursor(false) >= 0) {
@@ -113,63 +161,65 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
     platform::showCursor(false);
   }
 
-  if (soundEnabled && steps.startMusic && !startMusic(error)) return false;
+  if (soundEnabled && steps.startMusic && !startMusic(0.0, error)) return false;
 
-  demoClock.timer.source = counter;
-  demoClock.music = music;
-  demoClock.start();
+  show().demoClock.timer.source = counter;
+  show().demoClock.music = music;
+  show().demoClock.start();
 
-  if (frameLogEnabled) engine.openFrameLog(kFrameLogFile, kFrameLogSeconds);
+  if (frameLogEnabled && steps.openFrameLog) show().engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
   return true;
 }
 
-bool renderFrame() {
-  ++framesDrawn;
-  demoClock.advance();
+FrameEnd renderFrame() {
+  ++show().framesDrawn;
+  show().demoClock.advance();
   if (frameLogEnabled)
-    engine.recordFrame(1.0 / std::max(demoClock.dt, static_cast<double>(kMinFrameStep)),
-                       demoClock.demoTime, 0);
-  if (demoClock.demoTime > 2.0 && !ending && runReportAsked())
-    addMusicOffset(musicOffset, demoClock.music, demoClock.demoTime, demoClock.dt);
+    show().engine.recordFrame(1.0 / std::max(show().demoClock.dt, static_cast<double>(kMinFrameStep)),
+                       show().demoClock.demoTime, 0);
+  if (show().demoClock.demoTime > 2.0 && !show().ending && runReportAsked())
+    addMusicOffset(musicOffset, show().demoClock.music, show().demoClock.demoTime, show().demoClock.dt);
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  engine.textureBase = 0;
+  show().engine.textureBase = 0;
   // The scene slows the step down in places; it gets a copy, the clock's own
   // dt stays as it was.
-  double dt = demoClock.dt;
-  scene->render(dt, renderTarget, engine, frameInfo);
+  double dt = show().demoClock.dt;
+  show().scene->render(dt, show().renderTarget, show().engine, show().frameInfo);
 
-  if (demoClock.demoTime > kShowEnd) ending = true;
-  if (ending && fadeOutStep()) return true;
+  if (show().demoClock.demoTime > kShowEnd) show().ending = true;
+  if (show().ending && fadeOutStep()) return FrameEnd::ShowEnded;
   if (overlayEnabled) drawOverlay();
-  return true;
+  return FrameEnd::Continue;
 }
 
-void runIdlePass() {
-  bool frameOk = true;
-  if (active) frameOk = renderFrame();
-  if ((!frameOk || keys[platform::kKeyEscape]) && !ending) ending = true;
+FrameEnd runIdlePass() {
+  const FrameEnd end = show().active ? renderFrame() : FrameEnd::Continue;
+  if (end == FrameEnd::ShowEnded) return end;
+  if (show().keys[platform::kKeyEscape]) {
+    show().endRequested = true;
+    show().ending = true;
+  }
+  return end;
 }
 
-void closeSoundAndExit() {
-  if (soundEnabled) FSOUND_Close();
-  destroyWindow();
-  reportRunIfAsked();
-  std::exit(0);
+void closeSound() {
+  if (soundEnabled) sound::close();
+  loadedMusic = nullptr;
 }
 
 void reportFirstFrameIfAsked() {
   static bool reported = false;
-  if (reported || framesDrawn == 0 || !runReportAsked()) return;
+  if (reported || show().framesDrawn == 0 || !runReportAsked()) return;
   reported = true;
-  std::fprintf(stderr, "zentrova: first frame shown\n");
+  std::fprintf(stderr, "zentrova: first frame shown, demo time %.6f\n", show().demoClock.demoTime);
 }
 
 void reportRunIfAsked() {
   if (!runReportAsked()) return;
   std::fprintf(stderr, "zentrova: %lld frames drawn, demo time %.6f, fade start %.6f, last step %.6f\n",
-               framesDrawn, demoClock.demoTime, fadeStart, demoClock.dt);
+               show().framesDrawn, show().demoClock.demoTime, show().fadeStart, show().demoClock.dt);
   if (musicOffset.frames > 0)
     std::fprintf(stderr, "zentrova: music lock: %s\n", describeMusicOffset(musicOffset).c_str());
 }

@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/build_settings.h"
 #include "app/demo.h"
@@ -21,12 +22,13 @@ namespace {
 constexpr const char* kClassName = "OpenGL";
 constexpr float kNearPlane = 0.1f;  // a single-precision constant
 
-// A start-up failure: on stderr (with the platform's reason) and in a box.
-// Always returns false.
+// A start-up failure: on stderr and in a box, each with the platform's
+// reason after the text. Always returns false.
 bool startupFailed(const char* text, platform::MessageBoxIcon icon, const char* reason) {
-  std::fprintf(stderr, "zentrova: ERROR: %s%s%s\n", text, reason && *reason ? " " : "",
-               reason ? reason : "");
-  platform::showMessageBox(text, "ERROR", platform::MessageBoxButtons::Ok, icon);
+  const bool withReason = reason && *reason;
+  std::fprintf(stderr, "zentrova: ERROR: %s%s%s\n", text, withReason ? " " : "", withReason ? reason : "");
+  const std::string boxText = withReason ? std::string(text) + "\n\n(" + reason + ")" : std::string(text);
+  platform::showMessageBox(boxText.c_str(), "ERROR", platform::MessageBoxButtons::Ok, icon);
   return false;
 }
 
@@ -56,10 +58,10 @@ platform::PixelFormat pixelFormatFor(int bits) {
 }
 
 int cornerWidth() {
-  return static_cast<int>(frameInfo.windowBottomRight.x - frameInfo.windowTopLeft.x);
+  return static_cast<int>(show().frameInfo.windowBottomRight.x - show().frameInfo.windowTopLeft.x);
 }
 int cornerHeight() {
-  return static_cast<int>(frameInfo.windowBottomRight.y - frameInfo.windowTopLeft.y);
+  return static_cast<int>(show().frameInfo.windowBottomRight.y - show().frameInfo.windowTopLeft.y);
 }
 
 }  // namespace
@@ -124,8 +126,8 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
 
   // Topmost at the top-left corner with the corners' outer size: (0, 0) and
   // 800 x 600 in both modes with the entry point's corners.
-  platform::placeWindowTopmost(window, static_cast<int>(frameInfo.windowTopLeft.x),
-                               static_cast<int>(frameInfo.windowTopLeft.y), cornerWidth(),
+  platform::placeWindowTopmost(window, static_cast<int>(show().frameInfo.windowTopLeft.x),
+                               static_cast<int>(show().frameInfo.windowTopLeft.y), cornerWidth(),
                                cornerHeight());
   resizeView(cornerWidth(), cornerHeight());
 
@@ -137,7 +139,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
 }
 
 void destroyWindow() {
-  if (frameLogEnabled) engine.writeFrameLog();
+  if (frameLogEnabled) show().engine.writeFrameLog();
 
   if (fullscreen) platform::restoreDisplayMode();
 
@@ -191,7 +193,7 @@ int64_t windowProcedure(platform::Window* target, platform::MessageType type, ui
   using platform::MessageType;
   switch (type) {
     case MessageType::Activate:
-      active = platform::highWord(first) == 0;  // not minimised
+      show().active = platform::highWord(first) == 0;  // not minimised
       return 0;
     case MessageType::SystemCommand:
       if (first == platform::kSystemCommandScreenSave ||
@@ -203,10 +205,10 @@ int64_t windowProcedure(platform::Window* target, platform::MessageType type, ui
       platform::postQuitMessage(0);
       return 0;
     case MessageType::KeyDown:
-      if (first < 256) keys[first] = true;
+      if (first < 256) show().keys[first] = true;
       return 0;
     case MessageType::KeyUp:
-      if (first < 256) keys[first] = false;
+      if (first < 256) show().keys[first] = false;
       return 0;
     case MessageType::Size:
       resizeView(platform::lowWord(static_cast<uint64_t>(second)),

@@ -11,57 +11,36 @@
 
 namespace app {
 
-namespace {
-
-HeadlessRun* current = nullptr;  // the run whose virtual counter the clock reads
-
-int64_t countFrames(void* user) { return static_cast<HeadlessRun*>(user)->frames; }
-int64_t framesPerSecond(void* user) { return static_cast<HeadlessRun*>(user)->framesPerSecond; }
-
-// Instead of closing the sound, destroying the window and exiting.
-void markEnded() {
-  if (current) current->ended = true;
-}
-
-}  // namespace
-
 bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::string& error) {
   if (fps <= 0) {
     error = "frames per second must be positive";
     return false;
   }
   run = HeadlessRun{};
-  run.framesPerSecond = fps;
+  run.counter.framesPerSecond = fps;
   if (!platform::createHeadlessGl(run.gl, width, height, error)) return false;
-  current = &run;
-  endShow = markEnded;
-  CounterSource counter;
-  counter.count = countFrames;
-  counter.frequency = framesPerSecond;
-  counter.user = &run;
-  if (!startHeadlessShow(width, height, counter, MusicSource{}, error)) {
+  if (!startHeadlessShow(width, height, fixedStepSource(run.counter), MusicSource{}, error)) {
     closeHeadlessRun(run);
     return false;
   }
   return true;
 }
 
-bool stepHeadlessFrame(HeadlessRun& run) {
+bool stepHeadlessFrame(HeadlessRun& run, bool unseen) {
   if (run.ended) return false;
-  ++run.frames;
-  runIdlePass();
+  if (stepFixedFrame(run.counter, unseen) == FrameEnd::ShowEnded && !restartIfLooping()) run.ended = true;
   return true;
 }
 
 bool runHeadlessUntil(HeadlessRun& run, double demoTime) {
-  while (demoClock.demoTime < demoTime) {
+  while (show().demoClock.demoTime < demoTime) {
     if (!stepHeadlessFrame(run)) return false;
   }
   return true;
 }
 
-double headlessDemoTime() { return demoClock.demoTime; }
-double headlessSceneTime() { return scene ? scene->time : 0.0; }
+double headlessDemoTime() { return show().demoClock.demoTime; }
+double headlessSceneTime() { return show().scene ? show().scene->time : 0.0; }
 
 void readHeadlessFrame(const HeadlessRun& run, std::vector<uint8_t>& rgba) {
   const int width = run.gl.width, height = run.gl.height;
@@ -77,8 +56,6 @@ void readHeadlessFrame(const HeadlessRun& run, std::vector<uint8_t>& rgba) {
 }
 
 void closeHeadlessRun(HeadlessRun& run) {
-  if (current == &run) current = nullptr;
-  endShow = closeSoundAndExit;
   platform::destroyHeadlessGl(run.gl);
 }
 

@@ -11,19 +11,20 @@
 //   app::readHeadlessFrame(run, pixels);  // the frame just drawn, RGBA, top row first
 //   app::closeHeadlessRun(run);
 //
-// One run at a time per process: the show's state is program-wide.
+// One run at a time per process: there is one current show record (see
+// app/show_state.h), and each run starts a fresh one.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/fixed_step.h"
 #include "platform/headless_gl.h"
 
 namespace app {
 
 struct HeadlessRun {
   platform::HeadlessGl gl;
-  int64_t framesPerSecond = 60;  // the demo step is 1 / framesPerSecond
-  int64_t frames = 0;            // frames stepped since the start-up (the virtual counter)
+  FixedStepCounter counter;      // frames stepped since the start-up; the step is 1 / fps
   bool ended = false;            // the fade-out has finished (the player would exit here)
 };
 
@@ -36,9 +37,10 @@ struct HeadlessRun {
 bool openHeadlessRun(HeadlessRun& run, int width, int height, int framesPerSecond, std::string& error);
 
 // One pass of the player's loop: the virtual counter moves on by one frame,
-// then the frame is drawn (clock step, scene, end check, fade-out). Returns
-// false, drawing nothing, once the run has ended.
-bool stepHeadlessFrame(HeadlessRun& run);
+// then the frame is drawn (clock step, scene, end check, fade-out); with
+// `unseen` without rasterising it (see stepFixedFrame). Returns false,
+// drawing nothing, once the run has ended.
+bool stepHeadlessFrame(HeadlessRun& run, bool unseen = false);
 
 // Steps frames until the demo time reaches `demoTime` (or the run ends).
 // Returns false if the run ended first.
@@ -51,7 +53,7 @@ double headlessSceneTime();
 // The frame just drawn, width x height RGBA bytes with the top row first.
 void readHeadlessFrame(const HeadlessRun& run, std::vector<uint8_t>& rgba);
 
-// Releases the context. The scene object stays (the show never frees it).
+// Releases the context. The show record stays until the next run replaces it.
 void closeHeadlessRun(HeadlessRun& run);
 
 }  // namespace app

@@ -19,6 +19,7 @@ export SDL_AUDIODRIVER=dummy  # no sound device here
 export ZENTROVA_REPORT_RUN=1  # the player reports frames and demo times on exit
 
 if [ "$mode" = no_display ]; then
+  cd "$(dirname "$player")"  # the show's files are found; then the display is missing
   start=$(date +%s)
   env -u DISPLAY -u WAYLAND_DISPLAY timeout -s KILL 30 "$player" 2>"$work/err"
   rc=$?
