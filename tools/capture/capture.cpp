@@ -23,6 +23,7 @@
 #include "capture/heard_music.h"
 #include "capture/png_file.h"
 #include "capture/video_encoder.h"
+#include "cli/data_dir.h"
 
 namespace capture {
 
@@ -144,16 +145,19 @@ bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::str
     }
   }
 
+  // The run folder as given, else the show's data folder where the player
+  // would find it (ZENTROVA_DATA_DIR, the working directory, the installed
+  // copy).
+  std::string runDir = options.runDir;
+  if (runDir.empty() && !cli::findDataDir(cli::dataDirPlaces("", nullptr), runDir, error)) return false;
   RunFolder runFolder;
-  if (!options.runDir.empty()) {
-    runFolder.previous = fs::current_path(failure);
-    fs::current_path(options.runDir, failure);
-    if (failure) {
-      error = options.runDir + ": cannot enter the run folder: " + failure.message();
-      return false;
-    }
-    runFolder.entered = true;
+  runFolder.previous = fs::current_path(failure);
+  fs::current_path(runDir, failure);
+  if (failure) {
+    error = runDir + ": cannot enter the run folder: " + failure.message();
+    return false;
   }
+  runFolder.entered = true;
 
   // The music first: a missing file is found before any frame is drawn.
   MusicSamples music;
@@ -180,7 +184,6 @@ bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::str
     FrameReadback& readback;
     ~ReadbackCloser() { destroyReadback(readback); }
   } readbackCloser{readback};
-  const bool canDiscard = rasterizerDiscardAvailable();
 
   TempFile videoTemp;
   VideoEncoder encoder;
@@ -252,12 +255,9 @@ bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::str
     }
     const int64_t next = frame + 1;
     const bool written = next >= span.first;
-    const bool discard = canDiscard && (!written || settings.discardAll);
     if (written && frameCpuStart < 0.0) frameCpuStart = cpuSeconds(RUSAGE_SELF);
     const auto stepStart = Clock::now();
-    if (discard) setRasterizerDiscard(true);
-    const bool stepped = app::stepHeadlessFrame(run);
-    if (discard) setRasterizerDiscard(false);
+    const bool stepped = app::stepHeadlessFrame(run, !written || settings.discardAll);
     if (!stepped) break;
     frame = next;
     volumes.push_back(volumeAfterFrame());

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/fixed_step.h"
+
 namespace capture {
 
 namespace {
@@ -76,8 +78,10 @@ const char* captureUsage() {
          "  --to T            stop after the last frame at or before demo second T\n"
          "                    (default: the end of the fade-out, where the player exits)\n"
          "  --at T            one still picture: the first frame at or after T\n"
-         "  --run-dir DIR     read music/ and textures/ from DIR (default: the current\n"
-         "                    folder)\n"
+         "  --run-dir DIR     read music/ and textures/ from DIR (default: the folder\n"
+         "                    the player would use: ZENTROVA_DATA_DIR, else the\n"
+         "                    current folder when it holds both, else the installed\n"
+         "                    ../share/zentrova beside the program)\n"
          "  --help            show this text\n"
          "\n"
          "Frames before the first one written are still stepped through the show, so\n"
@@ -170,7 +174,7 @@ FrameSpan selectFrames(const CaptureOptions& options) {
   FrameSpan span;
   const double fps = options.fps;
   const double from = options.at >= 0.0 ? options.at : options.from;
-  if (from >= 0.0) span.first = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(from * fps - kFrameTolerance)));
+  if (from >= 0.0) span.first = app::firstFrameAtOrAfter(from, options.fps);
   if (options.at >= 0.0) {
     span.last = span.first;
   } else if (options.to >= 0.0) {
