@@ -59,6 +59,7 @@ endfunction()
 # programs that answer --help without opening a window are listed.
 find_program(HELP2MAN_EXECUTABLE help2man)
 set(zentrova_man_programs
+  "zentrova|a real-time audiovisual show with music"
   "zentrova-capture|render the show frame by frame to PNG files or a video"
   "model3ds-info|print what the 3D Studio loader reads from a .3ds file")
 set(zentrova_man_pages "")
@@ -69,10 +70,11 @@ if(HELP2MAN_EXECUTABLE)
     list(GET entry 1 summary)
     set(page ${zentrova_stage}/man/${program}.1)
     # SOURCE_DATE_EPOCH: the page carries a fixed date, so every build
-    # writes the same bytes.
+    # writes the same bytes. No display is passed on: nothing help2man runs
+    # can open a window.
     add_custom_command(OUTPUT ${page}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${zentrova_stage}/man
-      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1796083200
+      COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY SOURCE_DATE_EPOCH=1796083200
               ${HELP2MAN_EXECUTABLE} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
               --name=${summary} --output=${page} $<TARGET_FILE:${program}>
       DEPENDS ${program}
@@ -84,9 +86,6 @@ if(HELP2MAN_EXECUTABLE)
 else()
   message(STATUS "help2man not found: the programs' man pages will not be made (Debian package help2man)")
 endif()
-# The player's page is written by hand.
-zentrova_gzip(${PROJECT_SOURCE_DIR}/packaging/zentrova.1 ${zentrova_stage}/zentrova.1.gz)
-list(APPEND zentrova_man_pages ${zentrova_stage}/zentrova.1.gz)
 add_custom_target(zentrova_man_pages ALL DEPENDS ${zentrova_man_pages})
 install(FILES ${zentrova_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 

@@ -26,15 +26,25 @@ check_tree() {
 }
 
 # Plays the installed player ($1) from / in a window without sound, ends it
-# with Escape once it has drawn, and checks it exits with status 0.
+# with Escape once it has drawn, and checks it exits with status 0. Should
+# the player still ask "fullscreen?", the answer is No.
 play_from_root() {
+  local title=" = Zentrova 2006  . Vyq / Halvo 2006 = " win="" box=""
   start_xvfb 24
   export ZENTROVA_REPORT_RUN=1
   cd /
   setsid "$1" --windowed --no-sound >"$work/out" 2>"$work/err" &
   pid=$!
   pgid=$pid
-  win=$(wait_window " = Zentrova 2006  . Vyq / Halvo 2006 = " 600) || fail "no show window"
+  for _ in $(seq 600); do
+    win=$(window_titled "$title")
+    [ -n "$win" ] && break
+    box=$(window_titled "Zentrova 2006 - Vyq / Halvo 2006")
+    [ -n "$box" ] && xdotool key --window "$box" Escape
+    kill -0 "$pid" 2>/dev/null || fail "ended before its window opened"
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "no show window"
   for _ in $(seq 1200); do
     grep -q "first frame shown" "$work/err" && break
     kill -0 "$pid" 2>/dev/null || fail "ended before drawing a frame"
