@@ -2,10 +2,11 @@
 # (prefix $1) holds what the install promises, and plays it from / under an
 # X server of its own. Source it after `set -uo pipefail` and e2e_lib.sh.
 
-# The files every installed tree holds ($1: the prefix, e.g. ROOT/usr).
+# The files every installed tree holds ($1: the prefix, e.g. ROOT/usr; $2:
+# the player's folder in it, bin or games).
 check_tree() {
   local p=$1 f
-  for f in bin/zentrova bin/zentrova-capture bin/model3ds-info; do
+  for f in "$2/zentrova" bin/zentrova-capture bin/model3ds-info; do
     [ -x "$p/$f" ] || fail "no program $f in $p"
   done
   for f in music/Halvo___Merivane.ogg textures/zentrova.jpg textures/zentrovaa.jpg textures/zentrovab.jpg \
@@ -14,6 +15,7 @@ check_tree() {
     [ -s "$p/share/zentrova/$f" ] || fail "no $f in $p/share/zentrova"
   done
   [ ! -e "$p/share/zentrova/.zentrova-assetgen" ] || fail "the generator's record was installed"
+  desktop-file-validate "$p/share/applications/zentrova.desktop" || fail "the desktop entry is not valid"
   for f in applications/zentrova.desktop icons/hicolor/256x256/apps/zentrova.png icons/hicolor/48x48/apps/zentrova.png \
     man/man1/zentrova.1.gz man/man1/zentrova-capture.1.gz man/man1/model3ds-info.1.gz \
     doc/zentrova/README.md doc/zentrova/LICENSE doc/zentrova/copyright; do
@@ -22,6 +24,7 @@ check_tree() {
   file -b "$p/share/icons/hicolor/256x256/apps/zentrova.png" | grep -q "PNG image data, 256 x 256" ||
     fail "the icon is not a 256x256 PNG"
   zcat "$p/share/man/man1/model3ds-info.1.gz" | grep -q '^\.TH MODEL3DS-INFO' || fail "model3ds-info's man page"
+  zcat "$p/share/man/man1/zentrova.1.gz" | grep -q -- '--windowed' || fail "the player's man page lacks its options"
   (cd / && "$p/bin/model3ds-info" --help) | grep -q "usage: model3ds-info" || fail "model3ds-info --help from /"
 }
 

@@ -11,6 +11,6 @@ export SDL_AUDIODRIVER=dummy
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install"; }
-check_tree "$work/prefix"
+check_tree "$work/prefix" bin
 echo "installed tree complete: $(cd "$work/prefix" && find . -type f | wc -l) files"
 play_from_root "$work/prefix/bin/zentrova"

@@ -22,7 +22,7 @@ for lib in libsdl2 libvorbisfile3 libjpeg62-turbo libglu1-mesa; do
 done
 
 for pkg in "$work"/packages/*.deb; do
-  lintian --fail-on error --no-tag-display-limit "$pkg" >"$work/lintian.log" 2>&1
+  lintian --fail-on error --tag-display-limit 0 "$pkg" >"$work/lintian.log" 2>&1
   status=$?
   echo "lintian $(basename "$pkg"): status $status"
   sed 's/^/  /' "$work/lintian.log"
@@ -30,5 +30,6 @@ for pkg in "$work"/packages/*.deb; do
 done
 
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x"
-check_tree "$work/root/usr"
-play_from_root "$work/root/usr/bin/zentrova"
+# Debian's layout: the player in /usr/games, the tools in /usr/bin.
+check_tree "$work/root/usr" games
+play_from_root "$work/root/usr/games/zentrova"
