@@ -12,8 +12,10 @@ if(ZENTROVA_SANITIZE)
   target_link_options(zentrova_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# zentrova_library(name SOURCES...): a static library of one subsystem.
+# zentrova_library(name SOURCES...): a static library of one subsystem. The
+# shared options hold for this build only: an installed library carries its
+# own usage requirements (see ZentrovaInstall.cmake).
 function(zentrova_library name)
   add_library(${name} STATIC ${ARGN})
-  target_link_libraries(${name} PUBLIC zentrova_options)
+  target_link_libraries(${name} PUBLIC $<BUILD_INTERFACE:zentrova_options>)
 endfunction()

@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, playing and testing need.
+# Installs the Debian 12 packages a task needs:
+#   bootstrap.sh play   building and playing the show: compiler, CMake and the
+#                       libraries the player and the asset generator link
+#   bootstrap.sh test   (the default) everything: also the test, benchmark,
+#                       fuzzing, peer-loader and packaging tools
 # Idempotent: prints nothing and changes nothing when every package is present.
 set -euo pipefail
 
-packages=(
+task=${1:-test}
+play=(
   # toolchain
-  build-essential cmake pkg-config ninja-build clang libclang-rt-14-dev
-  # libraries the program links
+  build-essential cmake pkg-config ninja-build
+  # libraries the player and the asset generator link
   libsdl2-dev libvorbis-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev
   libgl1-mesa-dri libegl-dev libpng-dev
   # asset generator: font rasteriser and a font
   libfreetype-dev fonts-dejavu-core
+)
+test=(
+  # fuzzing
+  clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils x11-apps libx11-dev
   ffmpeg libjpeg-turbo-progs lib3ds-dev assimp-utils libassimp-dev python3
+  # install and package: man pages, .deb checks, desktop entry check
+  help2man dpkg-dev lintian file desktop-file-utils
 )
+case "$task" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *) echo "usage: bootstrap.sh [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

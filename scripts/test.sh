@@ -3,18 +3,20 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/bootstrap.sh
+./scripts/bootstrap.sh test
 jobs=$(nproc)
 
 echo "== build (RelWithDebInfo)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Tests and benchmarks on, whatever an earlier ./scripts/play.sh configured.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZENTROVA_BUILD_TESTS=ON -DZENTROVA_BUILD_BENCH=ON >/dev/null
 cmake --build build
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
 
 echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTROVA_SANITIZE=ON \
-  -DZENTROVA_BUILD_BENCH=OFF >/dev/null
+  -DZENTROVA_BUILD_TESTS=ON -DZENTROVA_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan
 echo "== tests under the sanitizers"
 # Mesa's own allocations are not ours to fix: the suppression file names only

@@ -1,4 +1,5 @@
-// Loading the shared public .3ds files: this engine's loader beside two peer
+// Loading public .3ds files (the wider corpus when ZENTROVA_3DS_CORPUS names
+// one, else the committed fixtures): this engine's loader beside two peer
 // loaders from Debian, lib3ds and assimp, on the same files in the same run.
 //
 // What each one does per file:
@@ -33,9 +34,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path fileFolder() {
+  const fs::path corpus = ZENTROVA_3DS_CORPUS;
+  if (!corpus.empty() && fs::is_directory(corpus)) return corpus;
+  return fs::path(ZENTROVA_FIXTURES_DIR) / "3ds";
+}
+
 std::vector<std::string> fixtureFiles() {
   std::vector<std::string> files;
-  for (const auto& e : fs::directory_iterator(fs::path(ZENTROVA_FIXTURES_DIR) / "3ds"))
+  for (const auto& e : fs::directory_iterator(fileFolder()))
     if (e.path().extension() == ".3ds" && fs::file_size(e.path()) > 0) files.push_back(e.path().string());
   std::sort(files.begin(), files.end());
   return files;
@@ -130,7 +137,8 @@ int registerAll() {
   for (const Loader& l : loaders) {
     benchmark::RegisterBenchmark((std::string(l.name) + "/All").c_str(), l.fn, files)->Unit(benchmark::kMillisecond);
     for (const char* single : kSingles) {
-      const std::string path = (fs::path(ZENTROVA_FIXTURES_DIR) / "3ds" / single).string();
+      const std::string path = (fileFolder() / single).string();
+      if (!fs::exists(path)) continue;  // the committed set lacks some
       benchmark::RegisterBenchmark((std::string(l.name) + "/" + single).c_str(), l.fn, std::vector<std::string>{path})
           ->Unit(benchmark::kMillisecond);
     }

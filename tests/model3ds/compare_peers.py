@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Compares what model3ds-info reads from every shared .3ds file with two
-peer loaders from Debian:
+"""Compares what model3ds-info reads from every .3ds file of a folder with
+two peer loaders from Debian:
 
   lib3ds  `3dsdump -m -t -c -l -n FILE`  per-mesh names, vertex counts as read
           (before any smoothing-group split) and face counts, material names,
@@ -10,8 +10,10 @@ peer loaders from Debian:
           name.
   assimp  `assimp info FILE -r`  the total face count (no post-processing).
 
-Usage: compare_peers.py MODEL3DS_INFO FIXTURES_DIR
+Usage: compare_peers.py [--optional] MODEL3DS_INFO FOLDER
 Prints one line per file and every difference; exits 1 on any difference.
+With --optional a FOLDER that is empty or missing is reported as absent and
+the exit status is 77 (the test is then shown as skipped).
 
 What is deliberately not compared, and why:
   - assimp's vertex counts (three vertices per face), mesh list (split by
@@ -236,10 +238,17 @@ def compare(path, info):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    optional = bool(args) and args[0] == "--optional"
+    if optional:
+        args = args[1:]
+    if len(args) != 2:
         print(__doc__)
         return 2
-    info, folder = sys.argv[1], os.path.join(sys.argv[2], "3ds")
+    info, folder = args
+    if optional and (not folder or not os.path.isdir(folder)):
+        print(f"3DS corpus absent ({folder or 'ZENTROVA_3DS_CORPUS not set'}): nothing compared")
+        return 77
     files = sorted(f for f in os.listdir(folder) if f.endswith(".3ds"))
     if not files:
         print(f"no .3ds files in {folder}")

@@ -1,6 +1,7 @@
-// The shared public .3ds files: each loads (the empty one is refused), the
-// loaded model keeps its invariants, and the counts match the ones measured
-// with another loader and listed in the fixtures' SOURCES.md.
+// Public .3ds files: each loads (the empty one is refused), the loaded model
+// keeps its invariants, and the counts match the ones measured with another
+// loader and listed in the folder's SOURCES.md. The committed fixtures are
+// always there; the wider corpus (ZENTROVA_3DS_CORPUS) only on some machines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "model3ds/model3ds.h"
@@ -16,24 +18,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDir = fs::path(ZENTROVA_FIXTURES_DIR) / "3ds";
-
 struct Counts {
   long meshes, vertices, faces, materials, lights, cameras;
 };
 
-// The "Counts measured" table of SOURCES.md: file -> counts ("-" rows skipped).
-std::map<std::string, Counts> measuredCounts() {
-  std::ifstream in(kDir / "SOURCES.md");
-  std::map<std::string, Counts> table;
+// What a folder's SOURCES.md says: every file it names (in either table) and
+// the "Counts measured" rows ("-" rows carry no counts).
+struct Listing {
+  std::set<std::string> named;
+  std::map<std::string, Counts> measured;
+};
+
+Listing readListing(const fs::path& dir) {
+  std::ifstream in(dir / "SOURCES.md");
+  Listing listing;
+  const std::regex name(R"(^\| (\S+\.3ds) \|)");
   const std::regex row(R"(^\| (\S+\.3ds) \| (\d+)[^|]*\| (\d+) \| (\d+) \| (\d+) \| (\d+)[^|]*\| (\d+) \|)");
   std::string line;
   std::smatch m;
-  while (std::getline(in, line))
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, m, name)) listing.named.insert(m[1]);
     if (std::regex_search(line, m, row))
-      table[m[1]] = {std::stol(m[2]), std::stol(m[3]), std::stol(m[4]), std::stol(m[5]), std::stol(m[6]),
-                     std::stol(m[7])};
-  return table;
+      listing.measured[m[1]] = {std::stol(m[2]), std::stol(m[3]), std::stol(m[4]), std::stol(m[5]), std::stol(m[6]),
+                                std::stol(m[7])};
+  }
+  return listing;
 }
 
 bool finite(const Vec3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -76,15 +85,16 @@ void expectInvariants(const Model3ds& m, const std::string& file) {
   }
 }
 
-TEST(Fixtures, EveryFileLoadsAndMatchesTheMeasuredCounts) {
-  ASSERT_TRUE(fs::is_directory(kDir)) << kDir;
-  const std::map<std::string, Counts> measured = measuredCounts();
-  ASSERT_GE(measured.size(), 27u) << "SOURCES.md table not found";
-  size_t files = 0;
-  for (const fs::directory_entry& entry : fs::directory_iterator(kDir)) {
+// Every .3ds file of dir loads and matches its row; the files and the listing agree.
+void checkFolder(const fs::path& dir) {
+  ASSERT_TRUE(fs::is_directory(dir)) << dir;
+  const Listing listing = readListing(dir);
+  ASSERT_FALSE(listing.measured.empty()) << "no counts table in " << dir / "SOURCES.md";
+  std::set<std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
     if (entry.path().extension() != ".3ds") continue;
-    ++files;
     const std::string name = entry.path().filename().string();
+    files.insert(name);
     Model3ds m;
     const bool ok = m.load(entry.path().c_str());
     if (fs::file_size(entry.path()) == 0) {
@@ -96,8 +106,8 @@ TEST(Fixtures, EveryFileLoadsAndMatchesTheMeasuredCounts) {
     EXPECT_TRUE(m.diagnostics.warnings.empty()) << name << ": " << m.diagnostics.warnings.front();
     expectInvariants(m, name);
 
-    const auto row = measured.find(name);
-    ASSERT_NE(row, measured.end()) << name << " is not listed in SOURCES.md";
+    const auto row = listing.measured.find(name);
+    ASSERT_NE(row, listing.measured.end()) << name << " has no counts in SOURCES.md";
     long vertices = 0, faces = 0;
     for (size_t i = 0; i < m.meshes.size(); ++i) {
       vertices += m.diagnostics.verticesAsRead[i];
@@ -111,7 +121,18 @@ TEST(Fixtures, EveryFileLoadsAndMatchesTheMeasuredCounts) {
     EXPECT_EQ(static_cast<long>(m.lights.size()), c.lights) << name;
     EXPECT_EQ(static_cast<long>(m.cameras.size()), c.cameras) << name;
   }
-  EXPECT_EQ(files, 28u);
+  // A file dropped or added without its row shows here.
+  EXPECT_EQ(files, listing.named) << "the .3ds files of " << dir << " and the ones SOURCES.md names differ";
+}
+
+TEST(Fixtures, CommittedFilesLoadAndMatchTheirCounts) { checkFolder(fs::path(ZENTROVA_FIXTURES_DIR) / "3ds"); }
+
+TEST(Fixtures, CorpusFilesLoadAndMatchTheirCounts) {
+  const fs::path corpus = ZENTROVA_3DS_CORPUS;
+  if (corpus.empty() || !fs::is_directory(corpus))
+    GTEST_SKIP() << "3DS corpus absent (" << (corpus.empty() ? "ZENTROVA_3DS_CORPUS not set" : corpus.string())
+                 << "): only the committed fixtures were read";
+  checkFolder(corpus);
 }
 
 }  // namespace

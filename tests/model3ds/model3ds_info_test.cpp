@@ -16,7 +16,7 @@
 namespace {
 
 const std::string kTool = std::string(ZENTROVA_BINARY_DIR) + "/bin/model3ds-info";
-const std::string kFixtures = std::string(ZENTROVA_FIXTURES_DIR) + "/3ds/";
+const std::string kFixtures = std::string(ZENTROVA_FIXTURES_DIR) + "/3ds/";  // committed with the project
 
 struct ToolRun {
   int status;

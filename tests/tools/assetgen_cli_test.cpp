@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "assetgen/assets.h"
 #include "assetgen/generator.h"
+#include "capture/png_file.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +80,10 @@ TEST(AssetgenUsage, BadCommandLinesAreRefusedWithAHint) {
       {"one two", 2, "more than one output folder given"},
       {"out --font", 2, "--font needs a file name"},
       {"--help", 0, "Usage: zentrova-assetgen"},
+      {"--icon 64", 2, "--icon needs a size and a file name"},
+      {"--icon 8 icon.png", 2, "--icon size '8' is not a number from 16 to 512"},
+      {"--icon 1e3 icon.png", 2, "--icon size '1e3' is not a number from 16 to 512"},
+      {"--icon 64 icon.png out", 2, "--icon writes one file; no output folder is taken"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -88,6 +94,32 @@ TEST(AssetgenUsage, BadCommandLinesAreRefusedWithAHint) {
       EXPECT_NE(run.output.find("--help"), std::string::npos) << run.output;
     }
   }
+}
+
+// The desktop icon: the title card at the asked size, the same bytes every
+// time; a file that cannot be written is named.
+TEST_F(AssetgenCli, IconIsTheTitleCardAtTheAskedSize) {
+  const fs::path icon = dir_ / "icon.png";
+  ASSERT_EQ(runGenerator("--icon 64 '" + icon.string() + "'").status, 0);
+  const std::string first = readText(icon);
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  std::string error;
+  ASSERT_TRUE(capture::readPngRgb(icon.string(), rgb, width, height, error)) << error;
+  ASSERT_EQ(width, 64);
+  ASSERT_EQ(height, 64);
+  // Black corners around the grey card, and white lettering in its middle row.
+  EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0);
+  int brightest = 0;
+  for (int x = 0; x < 64; ++x) brightest = std::max(brightest, int(rgb[3 * (32 * 64 + x) + 1]));
+  EXPECT_GT(brightest, 200);
+  ASSERT_EQ(runGenerator("--icon 64 '" + icon.string() + "'").status, 0);
+  EXPECT_EQ(readText(icon), first);
+
+  const fs::path nowhere = dir_ / "no-such-folder" / "icon.png";
+  const GeneratorRun run = runGenerator("--icon 64 '" + nowhere.string() + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find(nowhere.string()), std::string::npos) << run.output;
 }
 
 TEST_F(AssetgenCli, AnOutputPathThatIsAFileIsNamedAndRefused) {
