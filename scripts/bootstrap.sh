@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils x11-apps libx11-dev
   ffmpeg libjpeg-turbo-progs lib3ds-dev assimp-utils libassimp-dev python3
+  # zentrova-framelog draws its chart with gnuplot
+  gnuplot-nox
 )
 
 missing=()

@@ -144,6 +144,8 @@ bool Model3ds::parseBuffer(const uint8_t* bytes, size_t length, const std::strin
     currentNode = ObjectNode();
     objectName[0] = '\0';
     diagnostics.verticesAsRead.clear();
+    diagnostics.keysAsRead.clear();
+    diagnostics.hasSegment = false;
   }
   return ok;
 }
@@ -230,6 +232,16 @@ bool Model3ds::parsePasses() {
       readObjectNode(n);
       seek(n.end);
       nodes.push_back(currentNode);
+      diagnostics.keysAsRead.push_back({static_cast<uint32_t>(currentNode.positionKeys.size()),
+                                        static_cast<uint32_t>(currentNode.rotationKeys.size())});
+    }
+    // The segment's two frame numbers, when its chunk holds both.
+    seek(keyframes.start);
+    ChunkRef segment{0xB008};
+    if (findChunk(segment, keyframes) && segment.end >= segment.start && segment.end - segment.start >= 8) {
+      diagnostics.hasSegment = true;
+      diagnostics.segmentStart = readU32();
+      diagnostics.segmentEnd = readU32();
     }
   }
 

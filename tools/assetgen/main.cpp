@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "assetgen/font.h"
 #include "assetgen/generator.h"
 
 namespace {
@@ -62,5 +63,15 @@ int main(int argc, char** argv) {
     }
   }
   if (!haveDir || options.outputDir.empty()) return usageError("no output folder given");
+  // A font the user named must be usable before any file is written, or a
+  // run would leave the pictures without lettering missing and the rest new.
+  if (!options.fontPath.empty()) {
+    assetgen::Font font;
+    std::string error;
+    if (!assetgen::openFont(options.fontPath, font, error)) {
+      std::cerr << "zentrova-assetgen: " << error << "; nothing was written\n";
+      return 1;
+    }
+  }
   return assetgen::runGenerator(options, std::cout, std::cerr);
 }

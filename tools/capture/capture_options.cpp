@@ -4,7 +4,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
+
+#include "app/demo.h"
+#include "timing/demo_clock.h"
 
 namespace capture {
 
@@ -47,10 +52,69 @@ bool parseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+// x264's presets, fastest first.
+constexpr const char* kPresets[] = {"ultrafast", "superfast", "veryfast", "faster",  "fast",
+                                    "medium",    "slow",      "slower",   "veryslow", "placebo"};
+
+bool knownPreset(const std::string& name) {
+  return std::any_of(std::begin(kPresets), std::end(kPresets), [&](const char* p) { return name == p; });
+}
+
+// The container named by a file's extension (any letter case).
+bool containerOf(const std::string& path, VideoContainer& container) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext == "mp4") container = VideoContainer::Mp4;
+  else if (ext == "mkv") container = VideoContainer::Matroska;
+  else if (ext == "mov") container = VideoContainer::QuickTime;
+  else return false;
+  return true;
+}
+
+std::string secondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
+}
+
 }  // namespace
 
+const char* containerFormat(VideoContainer container) {
+  switch (container) {
+    case VideoContainer::Matroska: return "matroska";
+    case VideoContainer::QuickTime: return "mov";
+    case VideoContainer::Mp4: break;
+  }
+  return "mp4";
+}
+
+int64_t showLastFrame(int fps) {
+  struct Counter {
+    int64_t frames = 0;
+    int64_t fps = 0;
+  } counter{0, fps};
+  DemoClock clock;
+  clock.timer.source.count = [](void* user) { return static_cast<Counter*>(user)->frames; };
+  clock.timer.source.frequency = [](void* user) { return static_cast<Counter*>(user)->fps; };
+  clock.timer.source.user = &counter;
+  clock.start();
+  double fadeStart = -1.0;
+  // The show lasts under 80 demo seconds; the bound only guards the loop.
+  const int64_t limit = static_cast<int64_t>(fps) * 1000;
+  for (int64_t frame = 1; frame <= limit; ++frame) {
+    counter.frames = frame;
+    clock.advance();
+    const bool ending = fadeStart >= 0.0 || clock.demoTime > app::kShowEnd;
+    if (ending && app::fadeLevel(clock.demoTime, fadeStart).finished) return frame;
+  }
+  return kNoLastFrame;
+}
+
 const char* captureUsage() {
-  return "Usage: zentrova-capture [OPTIONS] --frames DIR | --video FILE.mp4\n"
+  return "Usage: zentrova-capture [OPTIONS] --frames DIR | --video FILE\n"
          "\n"
          "Renders the show without a window, frame by frame, as the player draws it\n"
          "with perfect timing: frame k shows demo time k/FPS. The music and textures\n"
@@ -64,9 +128,14 @@ const char* captureUsage() {
          "                    1.4 MB a frame at 800x600, written as fast as the show\n"
          "                    renders; fast: about 3.4 times smaller files, at about\n"
          "                    13 ms of CPU time per 800x600 frame)\n"
-         "  --video FILE.mp4  H.264 (yuv420p) video with the music as heard, faded out\n"
-         "                    with the show and cut at its end; needs ffmpeg\n"
+         "  --video FILE      H.264 (yuv420p) video with the music as heard, faded out\n"
+         "                    with the show and cut at its end; the container follows\n"
+         "                    the name: FILE.mp4, FILE.mkv or FILE.mov; needs ffmpeg\n"
          "                    (Debian package ffmpeg)\n"
+         "  --crf N           x264's quality, 0 (best, biggest) to 51 (default 18)\n"
+         "  --preset NAME     x264's speed: ultrafast (default), superfast, veryfast,\n"
+         "                    faster, fast, medium, slow, slower, veryslow, placebo;\n"
+         "                    slower presets make smaller files of the same quality\n"
          "\n"
          "Options:\n"
          "  --fps N           frames per second of demo time, 1 to 1000 (default 60)\n"
@@ -91,7 +160,7 @@ const char* captureUsage() {
 bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& options,
                          std::string& error) {
   options = CaptureOptions{};
-  bool fromGiven = false, toGiven = false, atGiven = false;
+  bool fromGiven = false, toGiven = false, atGiven = false, crfGiven = false, presetGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;
     bool inlineValue = false;
@@ -110,7 +179,7 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
     }
     const bool known = name == "--fps" || name == "--size" || name == "--frames" || name == "--video" ||
                        name == "--from" || name == "--to" || name == "--at" || name == "--run-dir" ||
-                       name == "--png-compression";
+                       name == "--png-compression" || name == "--crf" || name == "--preset";
     if (!known) {
       error = (name.size() > 1 && name[0] == '-') ? "unknown option '" + name + "'"
                                                   : "unexpected argument '" + name + "'";
@@ -129,6 +198,19 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
       if (!parseSize(value, options.width, options.height))
         return error = "--size: expected WIDTHxHEIGHT with sides from 1 to 8192, got '" + value + "'",
                false;
+    } else if (name == "--crf") {
+      long crf = 0;
+      if (!parseWhole(value, 0, kMaxCrf, crf))
+        return error = "--crf: expected a whole number from 0 to 51, got '" + value + "'", false;
+      options.crf = static_cast<int>(crf);
+      crfGiven = true;
+    } else if (name == "--preset") {
+      if (!knownPreset(value))
+        return error = "--preset: expected one of ultrafast, superfast, veryfast, faster, fast, medium, slow, "
+                       "slower, veryslow, placebo; got '" + value + "'",
+               false;
+      options.preset = value;
+      presetGiven = true;
     } else if (name == "--png-compression") {
       if (value == "none") {
         options.pngCompression = PngCompression::None;
@@ -153,7 +235,14 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
   if (options.help) return true;
   if (atGiven && (fromGiven || toGiven)) return error = "--at cannot be combined with --from or --to", false;
   if (options.framesDir.empty() && options.videoPath.empty())
-    return error = "nothing to write: give --frames DIR and/or --video FILE.mp4", false;
+    return error = "nothing to write: give --frames DIR and/or --video FILE", false;
+  if (options.videoPath.empty() && (crfGiven || presetGiven))
+    return error = std::string(crfGiven ? "--crf" : "--preset") + " sets the video encoder: give --video FILE too",
+           false;
+  if (!options.videoPath.empty() && !containerOf(options.videoPath, options.container))
+    return error = "--video: the name must end in .mp4, .mkv or .mov (it chooses the container), got '" +
+                   options.videoPath + "'",
+           false;
   if (!options.videoPath.empty() && (options.width % 2 != 0 || options.height % 2 != 0))
     return error = "--video needs an even width and height (H.264 in 4:2:0), got " +
                    std::to_string(options.width) + "x" + std::to_string(options.height),
@@ -163,6 +252,17 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
     return error = "no frame lies between --from and --to at " + std::to_string(options.fps) +
                    " frames per second",
            false;
+  // Known before any work: a start after the fade-out's last frame would
+  // otherwise step through the whole show only to write nothing.
+  const int64_t last = showLastFrame(options.fps);
+  if (span.first > last) {
+    const char* option = atGiven ? "--at" : "--from";
+    return error = std::string(option) + " " + secondsText(atGiven ? options.at : options.from) +
+                   ": the show ends at demo time " + secondsText(static_cast<double>(last) / options.fps) +
+                   " (frame " + std::to_string(last) + " at " + std::to_string(options.fps) +
+                   " frames per second)",
+           false;
+  }
   return true;
 }
 
