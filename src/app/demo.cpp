@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/build_settings.h"
+#include "app/fixed_step.h"
 #include "app/gl_window.h"
 #include "app/show_state.h"
 #include "platform/cursor.h"
@@ -20,7 +21,7 @@
 
 namespace app {
 
-void (*endShow)() = closeSoundAndExit;
+void (*endShow)() = endOrLoopShow;
 
 const char* const kMusicFile = "music/Halvo___Merivane.ogg";
 
@@ -32,16 +33,16 @@ MusicSource showMusicSource() {
 
 namespace {
 
-const char* const kFrameLogFile = "quorvane-5200.log";
 constexpr double kFrameLogSeconds = 350.0;
 constexpr float kMinFrameStep = 0.00001f;  // a single-precision constant
 
+// --report, or the environment variable ZENTROVA_REPORT_RUN set and not "0".
 bool runReportAsked() {
-  static const bool asked = [] {
+  static const bool askedByEnvironment = [] {
     const char* ask = std::getenv("ZENTROVA_REPORT_RUN");
     return ask && *ask && std::strcmp(ask, "0") != 0;
   }();
-  return asked;
+  return reportRun || askedByEnvironment;
 }
 
 // Demo time against the heard music over the steady part of the show (after
@@ -58,20 +59,39 @@ MusicOffsetStats musicOffset;
   std::exit(1);
 }
 
-// Starts the sound layer and plays the music once from its start. False with
-// `error` naming the file and the reason when the music cannot be loaded (the
-// layer is closed again).
-bool startMusic(std::string& error) {
+// The music, once loaded; it lives until the sound layer closes.
+SoundSample* music = nullptr;
+
+// Starts the sound layer and plays the music once from demo time `from`.
+// False with `error` naming the file and the reason when the music cannot be
+// loaded (the layer is closed again).
+bool startMusic(double from, std::string& error) {
   if (!FSOUND_Init(44100, 32, 2)) failSoundStart();
-  SoundSample* music = FSOUND_Sample_Load(-1, kMusicFile, 0x130, 0, 0);
+  music = FSOUND_Sample_Load(-1, kMusicFile, 0x130, 0, 0);
   if (!music) {
     error = std::string("cannot play the music: ") + FSOUND_LastError();
     FSOUND_Close();
     return false;
   }
   FSOUND_Sample_SetMode(music, 1);
-  FSOUND_PlaySound(-1, music);
+  FSOUND_PlaySoundFrom(-1, music, static_cast<unsigned int>(from * FSOUND_GetFrequency(0)));
   return true;
+}
+
+// The show again from demo time 0 in the same window (--loop): the scene's
+// clock and its ribbons as the start-up left them, no fade, the music from
+// its start at full volume, the clock at 0.
+void restartShow() {
+  ending = false;
+  fadeStart = -1.0;
+  scene->time = 0.0;
+  scene->elapsed = 0.0;
+  scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
+  if (soundEnabled && music) {
+    FSOUND_SetVolume(-3, 255);
+    FSOUND_PlaySound(-1, music);
+  }
+  demoClock.start();
 }
 
 // A start-up that cannot go on: the reason on stderr and, where a box can be
@@ -87,9 +107,34 @@ bool startMusic(std::string& error) {
 
 }  // namespace
 
+void endOrLoopShow() {
+  if (loopShow && !endRequested) {
+    restartShow();
+  } else {
+    closeSoundAndExit();
+  }
+}
+
 void initDemo() {
   std::string error;
-  if (!startDemo(StartSteps{}, platformCounter(), showMusicSource(), error)) failStartUp(error);
+  if (startTime <= 0.0) {
+    if (!startDemo(StartSteps{}, platformCounter(), showMusicSource(), error)) failStartUp(error);
+    return;
+  }
+  // A late start: the show stepped to startTime at 1/60 s steps without
+  // drawing (as a full run at that pace would get there), then the music
+  // from there and the clock on from there.
+  FixedStepCounter counter;
+  StartSteps steps;
+  steps.startMusic = false;
+  steps.openFrameLog = false;
+  if (!startDemo(steps, fixedStepSource(counter), MusicSource{}, error)) failStartUp(error);
+  fastForward(counter, startTime);
+  if (soundEnabled && !startMusic(demoClock.demoTime, error)) failStartUp(error);
+  demoClock.timer.source = platformCounter();
+  demoClock.music = showMusicSource();
+  demoClock.resume();
+  if (frameLogEnabled) engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
 }
 
 bool startDemo(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
@@ -113,13 +158,13 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
     platform::showCursor(false);
   }
 
-  if (soundEnabled && steps.startMusic && !startMusic(error)) return false;
+  if (soundEnabled && steps.startMusic && !startMusic(0.0, error)) return false;
 
   demoClock.timer.source = counter;
   demoClock.music = music;
   demoClock.start();
 
-  if (frameLogEnabled) engine.openFrameLog(kFrameLogFile, kFrameLogSeconds);
+  if (frameLogEnabled && steps.openFrameLog) engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
   return true;
 }
 
@@ -149,6 +194,7 @@ bool renderFrame() {
 void runIdlePass() {
   bool frameOk = true;
   if (active) frameOk = renderFrame();
+  if (keys[platform::kKeyEscape]) endRequested = true;
   if ((!frameOk || keys[platform::kKeyEscape]) && !ending) ending = true;
 }
 

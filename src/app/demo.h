@@ -24,6 +24,7 @@ extern const char* const kMusicFile;
 struct StartSteps {
   bool hideCursor = true;  // window only
   bool startMusic = true;  // play the music through the sound layer (with soundEnabled)
+  bool openFrameLog = true;  // open the frame-time log (with frameLogEnabled)
 };
 
 // The whole start-up, with the window's GL context current and its first
@@ -31,6 +32,8 @@ struct StartSteps {
 // music, clock (platform counter; music lock with soundEnabled), frame log.
 // When the scene cannot start (a texture file missing or bad) the reason goes
 // to stderr and into a message box, and the process exits with status 1.
+// With a startTime, the scene is first stepped there unseen at 1/60 s steps
+// (fastForward), then the music starts there and the clock runs on from it.
 void initDemo();
 
 // The same start-up with a choice of steps and of the clock's sources.
@@ -68,8 +71,12 @@ bool fadeOutStep();
 // Adds 0.018 to every colour channel of the whole picture.
 void drawOverlay();
 
-// The end of the show after the fade-out. Default: closeSoundAndExit.
+// The end of the show after the fade-out. Default: endOrLoopShow.
 extern void (*endShow)();
+
+// With loopShow, the show again from demo time 0 in the same window (music
+// from its start, scene and clock reset); otherwise closeSoundAndExit.
+void endOrLoopShow();
 
 // Closes the sound layer (with soundEnabled), destroys the window and exits
 // the process with status 0.

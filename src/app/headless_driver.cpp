@@ -15,9 +15,6 @@ namespace {
 
 HeadlessRun* current = nullptr;  // the run whose virtual counter the clock reads
 
-int64_t countFrames(void* user) { return static_cast<HeadlessRun*>(user)->frames; }
-int64_t framesPerSecond(void* user) { return static_cast<HeadlessRun*>(user)->framesPerSecond; }
-
 // Instead of closing the sound, destroying the window and exiting.
 void markEnded() {
   if (current) current->ended = true;
@@ -31,25 +28,20 @@ bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::stri
     return false;
   }
   run = HeadlessRun{};
-  run.framesPerSecond = fps;
+  run.counter.framesPerSecond = fps;
   if (!platform::createHeadlessGl(run.gl, width, height, error)) return false;
   current = &run;
   endShow = markEnded;
-  CounterSource counter;
-  counter.count = countFrames;
-  counter.frequency = framesPerSecond;
-  counter.user = &run;
-  if (!startHeadlessShow(width, height, counter, MusicSource{}, error)) {
+  if (!startHeadlessShow(width, height, fixedStepSource(run.counter), MusicSource{}, error)) {
     closeHeadlessRun(run);
     return false;
   }
   return true;
 }
 
-bool stepHeadlessFrame(HeadlessRun& run) {
+bool stepHeadlessFrame(HeadlessRun& run, bool unseen) {
   if (run.ended) return false;
-  ++run.frames;
-  runIdlePass();
+  stepFixedFrame(run.counter, unseen);
   return true;
 }
 
@@ -78,7 +70,7 @@ void readHeadlessFrame(const HeadlessRun& run, std::vector<uint8_t>& rgba) {
 
 void closeHeadlessRun(HeadlessRun& run) {
   if (current == &run) current = nullptr;
-  endShow = closeSoundAndExit;
+  endShow = endOrLoopShow;
   platform::destroyHeadlessGl(run.gl);
 }
 

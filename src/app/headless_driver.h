@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "app/fixed_step.h"
 #include "platform/headless_gl.h"
 
 namespace app {
 
 struct HeadlessRun {
   platform::HeadlessGl gl;
-  int64_t framesPerSecond = 60;  // the demo step is 1 / framesPerSecond
-  int64_t frames = 0;            // frames stepped since the start-up (the virtual counter)
+  FixedStepCounter counter;      // frames stepped since the start-up; the step is 1 / fps
   bool ended = false;            // the fade-out has finished (the player would exit here)
 };
 
@@ -36,9 +36,10 @@ struct HeadlessRun {
 bool openHeadlessRun(HeadlessRun& run, int width, int height, int framesPerSecond, std::string& error);
 
 // One pass of the player's loop: the virtual counter moves on by one frame,
-// then the frame is drawn (clock step, scene, end check, fade-out). Returns
-// false, drawing nothing, once the run has ended.
-bool stepHeadlessFrame(HeadlessRun& run);
+// then the frame is drawn (clock step, scene, end check, fade-out); with
+// `unseen` without rasterising it (see stepFixedFrame). Returns false,
+// drawing nothing, once the run has ended.
+bool stepHeadlessFrame(HeadlessRun& run, bool unseen = false);
 
 // Steps frames until the demo time reaches `demoTime` (or the run ends).
 // Returns false if the run ended first.

@@ -14,6 +14,7 @@ bool startHeadlessShow(int width, int height, const CounterSource& counter,
   active = true;
   std::fill(std::begin(keys), std::end(keys), false);
   ending = false;
+  endRequested = false;
   fadeStart = -1.0;
   framesDrawn = 0;
   frameInfo.windowTopLeft = Vector(0.0, 0.0, 0.0, 1);

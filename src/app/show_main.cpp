@@ -1,37 +1,96 @@
 #include "app/show_main.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "app/build_settings.h"
 #include "app/demo.h"
 #include "app/gl_window.h"
 #include "app/show_state.h"
+#include "cli/data_dir.h"
 #include "platform/message_box.h"
 
 namespace app {
 
-int showMain() {
+namespace {
+
+// A start-up that cannot begin: the reason on stderr and, where a display
+// can show one, in a box.
+int cannotStart(const std::string& reason) {
+  std::fprintf(stderr, "zentrova: %s\n", reason.c_str());
+  platform::showMessageBox(reason.c_str(), "START-UP ERROR", platform::MessageBoxButtons::Ok,
+                           platform::MessageBoxIcon::Stop);
+  return 1;
+}
+
+// Takes the command line's choices into the show's settings. Relative file
+// names are the viewer's, taken from where the player was started.
+void applyOptions(const PlayerOptions& options) {
+  if (options.noSound) soundEnabled = false;
+  if (options.overlay) overlayEnabled = true;
+  if (options.report) reportRun = true;
+  startTime = options.start;
+  loopShow = options.loop;
+  if (options.frameLog) {
+    frameLogEnabled = true;
+    if (!options.frameLogFile.empty()) frameLogFile = options.frameLogFile;
+  }
+  std::error_code failure;
+  const std::filesystem::path log = std::filesystem::absolute(frameLogFile, failure);
+  if (!failure) frameLogFile = log.string();
+}
+
+}  // namespace
+
+int showMain(const PlayerOptions& options, const char* argv0) {
+  applyOptions(options);
+
+  // The show reads its files relative to the data folder.
+  std::string dataDir, error;
+  if (!cli::findDataDir(cli::dataDirPlaces(options.dataDir, argv0), dataDir, error)) {
+    return cannotStart(error);
+  }
+  std::error_code failure;
+  std::filesystem::current_path(dataDir, failure);
+  if (failure) return cannotStart(dataDir + ": cannot enter the data folder: " + failure.message());
+
   frameInfo.windowBottomRight = Vector(800.0, 600.0, 0.0, 1);
   frameInfo.windowTopLeft = fullscreen ? Vector(0.0, 0.0, 0.0, 1) : Vector(30.0, 30.0, 0.0, 1);
 
-  switch (platform::showMessageBox("Would You Like To Run In Fullscreen Mode?",
-                                   "Zentrova 2006 - Vyq / Halvo 2006",
-                                   platform::MessageBoxButtons::YesNo,
-                                   platform::MessageBoxIcon::Question)) {
-    case platform::MessageBoxAnswer::No:
+  switch (options.screen) {
+    case PlayerOptions::Screen::Fullscreen:
+      fullscreen = true;
+      break;
+    case PlayerOptions::Screen::Windowed:
       fullscreen = false;
       break;
-    case platform::MessageBoxAnswer::Failed:
-      // Without a display there is nobody to ask and nothing to show.
-      std::fprintf(stderr, "zentrova: cannot ask whether to run fullscreen: %s\n",
-                   platform::lastMessageBoxError());
-      return 1;
-    default:
+    case PlayerOptions::Screen::Ask:
+      switch (platform::showMessageBox("Would You Like To Run In Fullscreen Mode?",
+                                       "Zentrova 2006 - Vyq / Halvo 2006",
+                                       platform::MessageBoxButtons::YesNo,
+                                       platform::MessageBoxIcon::Question)) {
+        case platform::MessageBoxAnswer::No:
+          fullscreen = false;
+          break;
+        case platform::MessageBoxAnswer::Failed:
+          // Without a display there is nobody to ask and nothing to show.
+          std::fprintf(stderr, "zentrova: cannot ask whether to run fullscreen: %s\n",
+                       platform::lastMessageBoxError());
+          return 1;
+        default:
+          break;
+      }
       break;
   }
 
   int width = 800, height = 600;
-  if (smallWindow) {
+  if (options.windowWidth > 0) {
+    // A size of the viewer's own: the window and the viewport take it.
+    width = options.windowWidth, height = options.windowHeight;
+    frameInfo.windowBottomRight = Vector(frameInfo.windowTopLeft.x + width,
+                                         frameInfo.windowTopLeft.y + height, 0.0, 1);
+  } else if (smallWindow) {
     width = 512, height = 384;
   } else if (largeWindow) {
     width = 1024, height = 768;

@@ -5,6 +5,7 @@ namespace app {
 bool active = true;
 bool keys[256] = {};
 bool ending = false;
+bool endRequested = false;
 double fadeStart = -1.0;
 const double fadeRate = 0.35f;  // a single-precision constant used in double arithmetic
 FrameInfo frameInfo;

@@ -11,7 +11,8 @@ namespace app {
 
 extern bool active;           // the window is not minimised (window procedure)
 extern bool keys[256];        // key held down, by key code (window procedure)
-extern bool ending;           // the fade-out was asked for; never cleared
+extern bool ending;           // the fade-out was asked for; cleared only by a --loop restart
+extern bool endRequested;     // the viewer asked for the end (Escape): no --loop restart
 extern double fadeStart;      // demo time of the fade-out's first frame; negative before
 extern const double fadeRate;  // fade progress per second of demo time (0.35f)
 extern FrameInfo frameInfo;

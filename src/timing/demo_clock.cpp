@@ -12,6 +12,11 @@ void DemoClock::start() {
   demoTime = 0.0;
 }
 
+void DemoClock::resume() {
+  timer.reset();
+  lastReading = timer.seconds();
+}
+
 void DemoClock::advance() {
   dt = timer.seconds() - lastReading;
   // A second reading: the short time between the two belongs to no frame.

@@ -24,6 +24,10 @@ struct DemoClock {
   // reading and sets the demo time to 0.
   void start();
 
+  // Goes on from the current demo time on the timer's (new) counter: resets
+  // the timer and takes its first reading; the demo time stays.
+  void resume();
+
   // Once at the start of every frame:
   //   dt = reading - lastReading, from a first reading; lastReading = a second,
   //   fresh reading; a negative dt becomes 0; then, with a music source,

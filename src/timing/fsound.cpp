@@ -155,7 +155,9 @@ signed char FSOUND_Sample_SetMode(SoundSample* sample, unsigned int mode) {
   return 1;
 }
 
-int FSOUND_PlaySound(int channel, SoundSample* sample) {
+int FSOUND_PlaySound(int channel, SoundSample* sample) { return FSOUND_PlaySoundFrom(channel, sample, 0); }
+
+int FSOUND_PlaySoundFrom(int channel, SoundSample* sample, unsigned int startFrame) {
   const char* refusal = !layer.open   ? "the sound layer is not started"
                         : !sample      ? "no sample"
                         : channel != -1 && !isMusicChannel(channel) ? "only channel 0 can play"
@@ -164,18 +166,21 @@ int FSOUND_PlaySound(int channel, SoundSample* sample) {
     fail(refusal);
     return -1;
   }
+  // The file's frames to the device's.
+  const auto deviceStart = static_cast<uint64_t>(static_cast<double>(startFrame) * layer.format.rate / sample->rate);
   platform::lockAudioDevice();
   layer.current = sample;
   layer.voice = MixVoice{};
   layer.voice.samples = sample->samples.data();
   layer.voice.channels = sample->channels;
   layer.voice.frames = sample->samples.size() / static_cast<size_t>(sample->channels);
+  layer.voice.readFrame = deviceStart;
   layer.voice.gain = static_cast<float>(layer.volume.load()) / 255.0f;
   layer.playing = true;
   // Playback counts from now until the first block is mixed.
-  publishBlock(layer.clock, 0, platform::audioClockSeconds());
+  publishBlock(layer.clock, deviceStart, platform::audioClockSeconds());
   platform::unlockAudioDevice();
-  layer.lastHeard = 0.0;
+  layer.lastHeard = static_cast<double>(startFrame);
   return 0;
 }
 

@@ -29,6 +29,11 @@ signed char FSOUND_Sample_SetMode(SoundSample* sample, unsigned int mode);
 // Returns the channel used, or -1.
 int FSOUND_PlaySound(int channel, SoundSample* sample);
 
+// The same from the sample's frame `startFrame` (the file's own frames):
+// positions count from the music's start, so the first one reported is
+// startFrame. A start past the end plays silence and counts on from there.
+int FSOUND_PlaySoundFrom(int channel, SoundSample* sample, unsigned int startFrame);
+
 // Play position of what is being heard on `channel`, in the sample's own
 // frames (device latency taken off, interpolated between mixing blocks, never
 // decreasing). After the music's end it keeps advancing at the music's rate.

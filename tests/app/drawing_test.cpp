@@ -101,7 +101,7 @@ TEST_F(Drawing, FadeOutMultipliesTheWholePictureByOneMinusFade) {
   app::demoClock.demoTime = 10.0 + 0.9991 / static_cast<double>(0.35f);
   EXPECT_TRUE(app::fadeOutStep());
   EXPECT_TRUE(ended);
-  app::endShow = app::closeSoundAndExit;
+  app::endShow = app::endOrLoopShow;
   app::fadeStart = -1.0;
 }
 

@@ -34,7 +34,7 @@ class FrameDriver : public GlTest {
     std::string error;
     ASSERT_TRUE(app::startHeadlessShow(gl_.width, gl_.height, counter, MusicSource{}, error)) << error;
   }
-  void TearDown() override { app::endShow = app::closeSoundAndExit; }
+  void TearDown() override { app::endShow = app::endOrLoopShow; }
 
   // One idle pass of the loop, one sixtieth of a second after the last.
   static void pass() {

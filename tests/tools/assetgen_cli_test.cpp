@@ -74,9 +74,9 @@ TEST(AssetgenUsage, BadCommandLinesAreRefusedWithAHint) {
     const char* says;
   } cases[] = {
       {"", 2, "no output folder given"},
-      {"--bogus out", 2, "unknown option '--bogus'"},
+      {"--bogus out", 2, "unrecognized option '--bogus'"},
       {"one two", 2, "more than one output folder given"},
-      {"out --font", 2, "--font needs a file name"},
+      {"out --font", 2, "option '--font' requires an argument"},
       {"--help", 0, "Usage: zentrova-assetgen"},
   };
   for (const auto& c : cases) {

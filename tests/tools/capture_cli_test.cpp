@@ -1,6 +1,6 @@
 // zentrova-capture's command line and its failures: help, usage errors with
 // status 2, and status 1 with a message naming what is missing: ffmpeg (and
-// its Debian package), the run folder, a texture, the music, an output
+// its Debian package), the data folder, a texture, the music, an output
 // folder that cannot be made; a refused run leaves nothing behind. And the
 // files it writes: the container the name asks for, the umask's permissions.
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ bool mentions(const std::string& text, const std::string& part) { return text.fi
 TEST(CaptureCli, HelpListsEveryOption) {
   const ProgramRun run = runCapture({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--fps", "--size", "--frames", "--video", "--from", "--to", "--at", "--run-dir",
+  for (const char* option : {"--fps", "--size", "--frames", "--video", "--from", "--to", "--at", "--data-dir",
                              "--png-compression", "--crf", "--preset"})
     EXPECT_TRUE(mentions(run.out, option)) << option;
   EXPECT_TRUE(run.err.empty()) << run.err;
@@ -38,7 +38,7 @@ TEST(CaptureCli, UsageErrorsExitWithTwoAndNameTheFault) {
   } cases[] = {
       {{"--fps", "60"}, "nothing to write"},
       {{"--frames", "x", "--size", "640"}, "--size"},
-      {{"--frames", "x", "--bogus"}, "unknown option '--bogus'"},
+      {{"--frames", "x", "--bogus"}, "unrecognized option '--bogus'"},
       {{"--video", "x.mp4", "--size", "33x24"}, "even"},
       {{"--video", "x.avi"}, "must end in .mp4, .mkv or .mov"},
   };
@@ -61,32 +61,37 @@ TEST(CaptureCli, VideoWithoutFfmpegNamesThePackage) {
 }
 
 TEST(CaptureCli, MissingFilesAreNamed) {
-  capture_test::TempFolder empty, texturesOnly, out;
-  // Textures but no music: only a video needs the music.
-  fs::create_symlink(fs::path(ZENTROVA_BINARY_DIR "/bin/textures"), texturesOnly.path / "textures");
+  capture_test::TempFolder empty, noMusic, out;
+  // Textures and an empty music folder: only a video needs the music.
+  fs::create_symlink(fs::path(ZENTROVA_BINARY_DIR "/bin/textures"), noMusic.path / "textures");
+  fs::create_directory(noMusic.path / "music");
+  fs::create_directories(empty.path / "music");
+  fs::create_directories(empty.path / "textures");
   // Every input is checked before the output folder is made: a refused run
   // leaves no folder (nor its missing parent) behind.
   const std::string frames = (out.path / "new" / "frames").string(), video = (out.path / "v.mp4").string();
+  const std::string nowhere = (empty.path / "nowhere").string();
   const struct {
     std::vector<std::string> args;
-    std::string runDir;
-    const char* names;
+    std::string dataDir;
+    std::vector<std::string> names;
   } cases[] = {
-      {{"--frames", frames, "--size", "32x24"}, empty.path.string(), "textures/zentrova.jpg"},
-      {{"--frames", frames, "--size", "32x24"}, (empty.path / "nowhere").string(), "nowhere"},
-      {{"--video", video, "--size", "32x24"}, texturesOnly.path.string(), "music/Halvo___Merivane.ogg"},
-      {{"--frames", "/proc/version/frames", "--size", "32x24"}, "", "/proc/version/frames"},
+      {{"--frames", frames, "--size", "32x24"}, empty.path.string(),
+       {"textures/zentrova.jpg", "read from " + empty.path.string() + ", given with --data-dir"}},
+      {{"--frames", frames, "--size", "32x24"}, nowhere, {"the data folder " + nowhere + " (--data-dir) does not exist"}},
+      {{"--video", video, "--size", "32x24"}, noMusic.path.string(), {"music/Halvo___Merivane.ogg", "--data-dir DIR"}},
+      {{"--frames", "/proc/version/frames", "--size", "32x24"}, "", {"/proc/version/frames"}},
   };
   for (const auto& c : cases) {
-    const ProgramRun run = runCapture(c.args, c.runDir);
-    EXPECT_EQ(run.status, 1) << c.names;
-    EXPECT_TRUE(mentions(run.err, c.names)) << run.err;
-    EXPECT_FALSE(fs::exists(video)) << c.names;
-    EXPECT_FALSE(fs::exists(out.path / "new")) << c.names;
-    EXPECT_TRUE(fs::is_empty(out.path)) << c.names;
+    const ProgramRun run = runCapture(c.args, c.dataDir);
+    EXPECT_EQ(run.status, 1) << c.names[0];
+    for (const std::string& name : c.names) EXPECT_TRUE(mentions(run.err, name)) << run.err;
+    EXPECT_FALSE(fs::exists(video)) << c.names[0];
+    EXPECT_FALSE(fs::exists(out.path / "new")) << c.names[0];
+    EXPECT_TRUE(fs::is_empty(out.path)) << c.names[0];
   }
   // Frames only: the music is not needed.
-  const ProgramRun run = runCapture({"--frames", frames, "--size", "32x24", "--at", "1"}, texturesOnly.path.string());
+  const ProgramRun run = runCapture({"--frames", frames, "--size", "32x24", "--at", "1"}, noMusic.path.string());
   EXPECT_EQ(run.status, 0) << run.err;
 }
 

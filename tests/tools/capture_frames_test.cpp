@@ -69,7 +69,7 @@ TEST(CaptureFrames, FrameKIsWhatTheFrameDriverDrawsAtDemoTimeKOverFps) {
   for (int64_t k = kFirst; k <= kLast; ++k) {
     // Stop on the first frame at or after half a step before k/fps: frame k.
     ASSERT_TRUE(app::runHeadlessUntil(run, (static_cast<double>(k) - 0.5) / kFps));
-    ASSERT_EQ(run.frames, k);
+    ASSERT_EQ(run.counter.frames, k);
     EXPECT_NEAR(app::headlessDemoTime(), static_cast<double>(k) / kFps, 1e-9);
     app::readHeadlessFrame(run, rgba);
 

@@ -7,33 +7,19 @@
 #include <utility>
 #include <vector>
 
+#include "support/program_run.h"
+
 namespace capture_test {
 
-struct ProgramRun {
-  int status = -1;  // exit status; 128 + signal when killed
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
+using test_support::ProgramRun;
+using test_support::readFile;
+using test_support::runProgram;
+using test_support::TempFolder;
 
-// Runs `program` with `args`, standard input from /dev/null, with the
-// environment changes `env` (name, value; an empty value removes the name).
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<std::pair<std::string, std::string>>& env = {});
-
-// zentrova-capture from the build with --run-dir `folder` (default:
+// zentrova-capture from the build with --data-dir `folder` (default:
 // build/bin, where the show's music and textures are).
 ProgramRun runCapture(const std::vector<std::string>& args, const std::string& folder = "",
                       const std::vector<std::pair<std::string, std::string>>& env = {});
-
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes.
-struct TempFolder {
-  std::filesystem::path path;
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
 
 // The frame on which the player's fade-out ends at `fps` frames per second,
 // with the clock (DemoClock) fed exactly one counter step of 1/fps per frame:
@@ -47,8 +33,6 @@ struct ShowEnd {
   std::vector<double> demoTimes;
 };
 ShowEnd expectedShowEnd(int fps);
-
-bool readFile(const std::filesystem::path& path, std::string& bytes);
 
 // PNG files of a frames folder, in name order.
 std::vector<std::filesystem::path> pngFiles(const std::filesystem::path& folder);

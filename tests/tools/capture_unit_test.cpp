@@ -34,11 +34,11 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(options.height, 600);
   EXPECT_EQ(options.framesDir, "out");
   EXPECT_TRUE(options.videoPath.empty());
-  EXPECT_TRUE(options.runDir.empty());
+  EXPECT_TRUE(options.dataDir.empty());
   EXPECT_EQ(options.pngCompression, capture::PngCompression::None);
 
   ASSERT_TRUE(parse({"--fps=25", "--size", "64x48", "--video", "a b;c.mp4", "--frames=f", "--from", "1.5",
-                     "--to=2", "--run-dir", "bin", "--png-compression", "fast"},
+                     "--to=2", "--data-dir", "bin", "--png-compression", "fast"},
                     options, error))
       << error;
   EXPECT_EQ(options.fps, 25);
@@ -47,9 +47,11 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(options.videoPath, "a b;c.mp4");
   EXPECT_EQ(options.framesDir, "f");
   EXPECT_EQ(options.pngCompression, capture::PngCompression::Fast);
-  EXPECT_EQ(options.runDir, "bin");
+  EXPECT_EQ(options.dataDir, "bin");
   EXPECT_DOUBLE_EQ(options.from, 1.5);
   EXPECT_DOUBLE_EQ(options.to, 2.0);
+  ASSERT_TRUE(parse({"--frames", "f", "--run-dir=old"}, options, error)) << error;  // the former name
+  EXPECT_EQ(options.dataDir, "old");
   ASSERT_TRUE(parse({"--frames", "f", "--png-compression=none"}, options, error)) << error;
   EXPECT_EQ(options.pngCompression, capture::PngCompression::None);
 
@@ -86,7 +88,7 @@ TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
       {{"--frames", "d", "--fps", "-3"}, "--fps"},
       {{"--frames", "d", "--fps", "\t5"}, "--fps"},
       {{"--frames", "d", "--fps", "99999999999999999999"}, "--fps"},
-      {{"--frames", "d", "--fps"}, "--fps needs a value"},
+      {{"--frames", "d", "--fps"}, "option '--fps' requires an argument"},
       {{"--frames", "d", "--size", "800"}, "--size"},
       {{"--frames", "d", "--size", "0x600"}, "--size"},
       {{"--frames", "d", "--size", "800x8193"}, "--size"},
@@ -104,7 +106,7 @@ TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
       {{"--frames", "d", "--to", "0.01"}, "no frame"},  // frame 1 is at 1/60 s
       {{"--frames", ""}, "--frames needs a non-empty name"},
       {{"--frames", "d", "--png-compression", "small"}, "--png-compression: expected none or fast"},
-      {{"--frames", "d", "--loud"}, "unknown option '--loud'"},
+      {{"--frames", "d", "--loud"}, "unrecognized option '--loud'"},
       {{"--frames", "d", "extra"}, "unexpected argument 'extra'"},
       {{"--video", "v.avi"}, "must end in .mp4, .mkv or .mov"},
       {{"--video", "v"}, "must end in .mp4, .mkv or .mov"},
@@ -114,7 +116,7 @@ TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
       {{"--frames", "d", "--crf", "20"}, "--crf sets the video encoder"},
       {{"--frames", "d", "--at", "76.9"}, "--at 76.900: the show ends at demo time 76.883 (frame 4613"},
       {{"--frames", "d", "--from", "100", "--fps", "10"}, "--from 100.000: the show ends at demo time"},
-      {{"--help=yes"}, "takes no value"},
+      {{"--help=yes"}, "doesn't allow an argument"},
   };
   for (const Case& c : cases) {
     CaptureOptions options;

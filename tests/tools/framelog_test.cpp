@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "capture_test_support.h"
 #include "framelog/chart.h"
 #include "framelog/frame_log_file.h"
+#include "support/program_run.h"
 
 namespace fs = std::filesystem;
-using capture_test::ProgramRun;
+using test_support::ProgramRun;
 
 namespace {
 
@@ -37,13 +37,13 @@ std::string logText(int count, int recorded, const char* lineEnd = "\n") {
 
 ProgramRun runFramelog(const std::vector<std::string>& args,
                        const std::vector<std::pair<std::string, std::string>>& env = {}) {
-  return capture_test::runProgram(FRAMELOG_EXE, args, env);
+  return test_support::runProgram(FRAMELOG_EXE, args, env);
 }
 
 // Width and height from a PNG's header; 0 x 0 when it is not a PNG.
 std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
   std::string bytes;
-  capture_test::readFile(file, bytes);
+  test_support::readFile(file, bytes);
   if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
   auto word = [&](size_t at) {
     uint32_t v = 0;
@@ -54,7 +54,7 @@ std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
 }
 
 TEST(FrameLogFile, ReadsBothLineEndsAndFindsTheRecordedSlots) {
-  capture_test::TempFolder folder;
+  test_support::TempFolder folder;
   for (const char* end : {"\n", "\r\n"}) {
     const fs::path log = folder.path / "a.log";
     writeText(log, logText(40, 25, end));
@@ -69,7 +69,7 @@ TEST(FrameLogFile, ReadsBothLineEndsAndFindsTheRecordedSlots) {
 }
 
 TEST(FrameLogFile, FaultsAreNamedWithFileAndLine) {
-  capture_test::TempFolder folder;
+  test_support::TempFolder folder;
   const struct {
     std::string text;
     std::string says;  // after "FILE"
@@ -120,7 +120,7 @@ TEST(FrameLogChart, ScriptHasTheDataThe60HzLineAndTheSections) {
 // A file name full of what a shell or gnuplot would act on is only ever a
 // name: the chart lands beside the log under it, and nothing else is made.
 TEST(FrameLogTool, DrawsThePngAndSumsTheRunUp) {
-  capture_test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::string name = "run 'a\" $(touch x) `touch y`; system(\"touch z\")";
   const fs::path log = folder.path / (name + ".log");
   writeText(log, logText(3500, 769));
@@ -128,7 +128,7 @@ TEST(FrameLogTool, DrawsThePngAndSumsTheRunUp) {
   ASSERT_EQ(run.status, 0) << run.err;
   const fs::path png = folder.path / (name + ".png");
   EXPECT_EQ(pngSize(png), std::make_pair(640u, 320u));
-  EXPECT_TRUE(mentions(run.out, "769 slots of 0.1 s up to demo time 76.9 s")) << run.out;
+  EXPECT_TRUE(mentions(run.out, "769 slots of 0.1 s up to demo time 76.8 s: 53.0 frames per second on average")) << run.out;
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 2);
 
   const ProgramRun named = runFramelog({"-o", (folder.path / "chart.png").string(), log.string()});
@@ -137,7 +137,7 @@ TEST(FrameLogTool, DrawsThePngAndSumsTheRunUp) {
 }
 
 TEST(FrameLogTool, FailuresLeaveNoChart) {
-  capture_test::TempFolder folder;
+  test_support::TempFolder folder;
   const fs::path good = folder.path / "good.log", bad = folder.path / "bad.log";
   writeText(good, logText(10, 10));
   writeText(bad, "3\n0\n");

@@ -2,9 +2,12 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "assetgen/font.h"
 #include "assetgen/generator.h"
+#include "cli/command_line.h"
+#include "cli/version.h"
 
 namespace {
 
@@ -22,46 +25,51 @@ const char* const kUsage =
     "OUTPUT_DIR/.zentrova-assetgen.\n"
     "\n"
     "Options:\n"
-    "  --force      write every file, replacing whatever is there\n"
-    "  --quiet      report only kept files and errors\n"
-    "  --font FILE  draw the lettering with this font instead of DejaVu Sans\n"
-    "               Bold (Debian package fonts-dejavu-core)\n"
-    "  --help       show this text\n"
+    "  --force        write every file, replacing whatever is there\n"
+    "  --quiet        report only kept files and errors\n"
+    "  --font FILE    draw the lettering with this font instead of DejaVu Sans\n"
+    "                 Bold (Debian package fonts-dejavu-core); a font that\n"
+    "                 cannot be used stops the run before anything is written\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the version\n"
     "\n"
     "Exit status: 0 when all files are in place, 1 when a file could not be\n"
     "made or written, 2 for a usage error.\n";
 
 int usageError(const std::string& message) {
-  std::cerr << "zentrova-assetgen: " << message << "\n" << "Try 'zentrova-assetgen --help'.\n";
+  std::cerr << cli::usageErrorText("zentrova-assetgen", message);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  assetgen::GeneratorOptions options;
-  bool haveDir = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg == "--force") {
-      options.force = true;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (arg == "--font") {
-      if (i + 1 >= argc) return usageError("--font needs a file name");
-      options.fontPath = argv[++i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
-    } else if (haveDir) {
-      return usageError("more than one output folder given");
-    } else {
-      options.outputDir = arg;
-      haveDir = true;
-    }
+  const std::vector<cli::OptionSpec> specs = {{"help", cli::Value::None, 'h'},
+                                              {"version", cli::Value::None, 'V'},
+                                              {"force", cli::Value::None},
+                                              {"quiet", cli::Value::None},
+                                              {"font", cli::Value::Required}};
+  cli::ParsedArgs args;
+  std::string parseError;
+  if (!cli::parseCommandLine(argc, argv, specs, args, parseError)) return usageError(parseError);
+  if (args.has("help")) {
+    std::cout << kUsage;
+    return 0;
   }
+  if (args.has("version")) {
+    std::cout << cli::versionText("zentrova-assetgen", ZENTROVA_VERSION);
+    return 0;
+  }
+  assetgen::GeneratorOptions options;
+  options.force = args.has("force");
+  options.quiet = args.has("quiet");
+  if (const std::string* font = args.value("font")) {
+    if (font->empty()) return usageError("--font: the file name is empty");
+    options.fontPath = *font;
+  }
+  if (args.operands.size() > 1) return usageError("more than one output folder given");
+  const bool haveDir = args.operands.size() == 1;
+  if (haveDir) options.outputDir = args.operands.front();
   if (!haveDir || options.outputDir.empty()) return usageError("no output folder given");
   // A font the user named must be usable before any file is written, or a
   // run would leave the pictures without lettering missing and the rest new.

@@ -25,6 +25,7 @@
 #include "capture/png_file.h"
 #include "capture/temp_file.h"
 #include "capture/video_encoder.h"
+#include "cli/data_dir.h"
 
 namespace capture {
 
@@ -141,7 +142,6 @@ struct CaptureJob {
     FrameReadback readback;
     ~Readback() { destroyReadback(readback); }
   } readback;
-  bool canDiscard = false;
 
   TempFile videoTemp;
   struct Encoder {
@@ -179,8 +179,18 @@ struct CaptureJob {
   bool capturing() const { return toPng || toVideo; }
 };
 
+// Where a file of the show was looked for, and how to look elsewhere.
+std::string dataDirNote(const cli::DataDirPlaces& places, const std::string& dataDir) {
+  const char* how = !places.option.empty()           ? "given with --data-dir"
+                    : !places.environment.empty()    ? "given in ZENTROVA_DATA_DIR"
+                    : dataDir == places.workingDir   ? "the working directory"
+                                                     : "the installed data folder";
+  return "(the show's files were read from " + dataDir + ", " + how +
+         "; name another folder with --data-dir DIR or ZENTROVA_DATA_DIR)";
+}
+
 // Everything the capture reads, checked before anything is written: ffmpeg,
-// the run folder, the music (for a video) and the textures (the show's
+// the data folder, the music (for a video) and the textures (the show's
 // start-up on a headless context).
 bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
   if (job.toVideo) {
@@ -190,20 +200,26 @@ bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
       return false;
     }
   }
-  const std::string& runDir = job.options.runDir;
-  if (!runDir.empty()) {
-    std::error_code failure;
-    job.runFolder.previous = fs::current_path(failure);
-    fs::current_path(runDir, failure);
-    if (failure) {
-      error = runDir + ": cannot enter the run folder: " + failure.message();
-      return false;
-    }
-    job.runFolder.entered = true;
+  // The data folder given, else where the player would find it
+  // (ZENTROVA_DATA_DIR, the working directory, the installed copy).
+  std::string dataDir;
+  const cli::DataDirPlaces places = cli::dataDirPlaces(job.options.dataDir, nullptr);
+  if (!cli::findDataDir(places, dataDir, error)) return false;
+  std::error_code failure;
+  job.runFolder.previous = fs::current_path(failure);
+  fs::current_path(dataDir, failure);
+  if (failure) {
+    error = dataDir + ": cannot enter the data folder: " + failure.message();
+    return false;
   }
+  job.runFolder.entered = true;
   report.withMusic = job.toVideo && app::soundEnabled;
-  if (report.withMusic && !loadMusic(app::kMusicFile, job.music, error)) return false;
-  if (!app::openHeadlessRun(job.show.run, job.width, job.height, job.fps, error)) return false;
+  const bool loaded = (!report.withMusic || loadMusic(app::kMusicFile, job.music, error)) &&
+                      app::openHeadlessRun(job.show.run, job.width, job.height, job.fps, error);
+  if (!loaded) {
+    error += "\n" + dataDirNote(places, dataDir);
+    return false;
+  }
   job.show.open = true;
   job.show.keep = job.settings.keepContext;
   return true;
@@ -233,7 +249,6 @@ bool prepareOutputs(CaptureJob& job, std::string& error) {
             " frames for reading back";
     return false;
   }
-  job.canDiscard = rasterizerDiscardAvailable();
   if (job.toVideo) {
     const VideoQuality quality{job.options.crf, job.options.preset};
     if (!makeTempFile(job.videoPath, "video", job.fileMode, job.videoTemp, error) ||
@@ -275,17 +290,13 @@ bool handOver(CaptureJob& job, int64_t frame, CaptureReport& report, std::string
 
 // Draws one frame; a frame to be written is read back (the previous one is
 // handed to the writer meanwhile), one before the first written frame is
-// only stepped, with rasterisation off where GL allows. Returns false when
+// only stepped, unseen (rasterisation off where GL allows). Returns false when
 // the show has no more frames or the capture fails (`error` set then).
 bool drawFrame(CaptureJob& job, CaptureReport& report, std::string& error) {
   const int64_t next = job.frame + 1;
   const bool written = next >= job.span.first;
-  const bool discard = job.canDiscard && (!written || job.settings.discardAll);
   const auto stepStart = Clock::now();
-  if (discard) setRasterizerDiscard(true);
-  const bool stepped = app::stepHeadlessFrame(job.show.run);
-  if (discard) setRasterizerDiscard(false);
-  if (!stepped) return false;
+  if (!app::stepHeadlessFrame(job.show.run, !written || job.settings.discardAll)) return false;
   job.frame = next;
   job.volumes.push_back(volumeAfterFrame());
   if (!written) {

@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "app/demo.h"
+#include "app/fixed_step.h"
+#include "cli/command_line.h"
 #include "timing/demo_clock.h"
 
 namespace capture {
@@ -20,36 +22,18 @@ constexpr double kMaxSeconds = 1.0e6;
 // Tolerance when turning demo seconds into frame numbers, in frames.
 constexpr double kFrameTolerance = 1.0e-6;
 
-bool parseWhole(const std::string& text, long low, long high, long& value) {
-  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
-  value = parsed;
-  return true;
-}
-
-bool parseSeconds(const std::string& text, double& value) {
-  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) return false;
-  errno = 0;
-  char* end = nullptr;
-  const double parsed = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(parsed) || parsed < 0.0 || parsed > kMaxSeconds)
-    return false;
-  value = parsed;
-  return true;
-}
-
-bool parseSize(const std::string& text, int& width, int& height) {
-  const size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) return false;
-  long w = 0, h = 0;
-  if (!parseWhole(text.substr(0, x), 1, kMaxSide, w) || !parseWhole(text.substr(x + 1), 1, kMaxSide, h))
-    return false;
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
+const std::vector<cli::OptionSpec>& captureSpecs() {
+  static const std::vector<cli::OptionSpec> specs = {
+      {"help", cli::Value::None, 'h'},      {"version", cli::Value::None, 'V'},
+      {"frames", cli::Value::Required},     {"png-compression", cli::Value::Required},
+      {"video", cli::Value::Required},      {"crf", cli::Value::Required},
+      {"preset", cli::Value::Required},     {"fps", cli::Value::Required},
+      {"size", cli::Value::Required},       {"from", cli::Value::Required},
+      {"to", cli::Value::Required},         {"at", cli::Value::Required},
+      {"data-dir", cli::Value::Required},
+      {"run-dir", cli::Value::Required},  // the former name of --data-dir
+  };
+  return specs;
 }
 
 // x264's presets, fastest first.
@@ -92,23 +76,18 @@ const char* containerFormat(VideoContainer container) {
 }
 
 int64_t showLastFrame(int fps) {
-  struct Counter {
-    int64_t frames = 0;
-    int64_t fps = 0;
-  } counter{0, fps};
+  app::FixedStepCounter counter;
+  counter.framesPerSecond = fps;
   DemoClock clock;
-  clock.timer.source.count = [](void* user) { return static_cast<Counter*>(user)->frames; };
-  clock.timer.source.frequency = [](void* user) { return static_cast<Counter*>(user)->fps; };
-  clock.timer.source.user = &counter;
+  clock.timer.source = app::fixedStepSource(counter);
   clock.start();
   double fadeStart = -1.0;
   // The show lasts under 80 demo seconds; the bound only guards the loop.
   const int64_t limit = static_cast<int64_t>(fps) * 1000;
-  for (int64_t frame = 1; frame <= limit; ++frame) {
-    counter.frames = frame;
+  for (counter.frames = 1; counter.frames <= limit; ++counter.frames) {
     clock.advance();
     const bool ending = fadeStart >= 0.0 || clock.demoTime > app::kShowEnd;
-    if (ending && app::fadeLevel(clock.demoTime, fadeStart).finished) return frame;
+    if (ending && app::fadeLevel(clock.demoTime, fadeStart).finished) return counter.frames;
   }
   return kNoLastFrame;
 }
@@ -118,7 +97,7 @@ const char* captureUsage() {
          "\n"
          "Renders the show without a window, frame by frame, as the player draws it\n"
          "with perfect timing: frame k shows demo time k/FPS. The music and textures\n"
-         "are read from music/ and textures/ in the run folder, as the player does.\n"
+         "are read from music/ and textures/ in the data folder, as the player does.\n"
          "\n"
          "Output (one or both):\n"
          "  --frames DIR      numbered PNG files DIR/frame-000001.png, ... (the number is\n"
@@ -145,9 +124,13 @@ const char* captureUsage() {
          "  --to T            stop after the last frame at or before demo second T\n"
          "                    (default: the end of the fade-out, where the player exits)\n"
          "  --at T            one still picture: the first frame at or after T\n"
-         "  --run-dir DIR     read music/ and textures/ from DIR (default: the current\n"
-         "                    folder)\n"
-         "  --help            show this text\n"
+         "  --data-dir DIR    read music/ and textures/ from DIR (default: the folder\n"
+         "                    the player would use: ZENTROVA_DATA_DIR, else the\n"
+         "                    current folder when it holds both, else the installed\n"
+         "                    ../share/zentrova beside the program); --run-dir is\n"
+         "                    its former name\n"
+         "  -h, --help        show this text\n"
+         "  -V, --version     show the version\n"
          "\n"
          "Frames before the first one written are still stepped through the show, so\n"
          "every picture is the player's. A progress bar is drawn on stderr when it is\n"
@@ -160,47 +143,29 @@ const char* captureUsage() {
 bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& options,
                          std::string& error) {
   options = CaptureOptions{};
+  cli::ParsedArgs parsed;
+  if (!cli::parseCommandLine(args, captureSpecs(), parsed, error)) return false;
+  if (!parsed.operands.empty()) return error = "unexpected argument '" + parsed.operands.front() + "'", false;
   bool fromGiven = false, toGiven = false, atGiven = false, crfGiven = false, presetGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i], value;
-    bool inlineValue = false;
-    if (name.rfind("--", 0) == 0) {
-      const size_t eq = name.find('=');
-      if (eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name = name.substr(0, eq);
-        inlineValue = true;
-      }
-    }
-    if (name == "--help" || name == "-h") {
-      if (inlineValue) return error = name + " takes no value", false;
+  for (const cli::ParsedOption& option : parsed.options) {
+    const std::string name = "--" + option.name;
+    const std::string& value = option.value;
+    if (name == "--help") {
       options.help = true;
-      continue;
-    }
-    const bool known = name == "--fps" || name == "--size" || name == "--frames" || name == "--video" ||
-                       name == "--from" || name == "--to" || name == "--at" || name == "--run-dir" ||
-                       name == "--png-compression" || name == "--crf" || name == "--preset";
-    if (!known) {
-      error = (name.size() > 1 && name[0] == '-') ? "unknown option '" + name + "'"
-                                                  : "unexpected argument '" + name + "'";
-      return false;
-    }
-    if (!inlineValue) {
-      if (i + 1 >= args.size()) return error = name + " needs a value", false;
-      value = args[++i];
-    }
-    if (name == "--fps") {
+    } else if (name == "--version") {
+      options.version = true;
+    } else if (name == "--fps") {
       long fps = 0;
-      if (!parseWhole(value, 1, kMaxFps, fps))
+      if (!cli::parseWholeNumber(value, 1, kMaxFps, fps))
         return error = "--fps: expected a whole number from 1 to 1000, got '" + value + "'", false;
       options.fps = static_cast<int>(fps);
     } else if (name == "--size") {
-      if (!parseSize(value, options.width, options.height))
+      if (!cli::parseSize(value, 1, 1, kMaxSide, options.width, options.height))
         return error = "--size: expected WIDTHxHEIGHT with sides from 1 to 8192, got '" + value + "'",
                false;
     } else if (name == "--crf") {
       long crf = 0;
-      if (!parseWhole(value, 0, kMaxCrf, crf))
+      if (!cli::parseWholeNumber(value, 0, kMaxCrf, crf))
         return error = "--crf: expected a whole number from 0 to 51, got '" + value + "'", false;
       options.crf = static_cast<int>(crf);
       crfGiven = true;
@@ -219,20 +184,19 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
       } else {
         return error = "--png-compression: expected none or fast, got '" + value + "'", false;
       }
-    } else if (name == "--frames" || name == "--video" || name == "--run-dir") {
+    } else if (name == "--frames" || name == "--video" || name == "--data-dir" || name == "--run-dir") {
       if (value.empty()) return error = name + " needs a non-empty name", false;
-      (name == "--frames" ? options.framesDir : name == "--video" ? options.videoPath : options.runDir) =
-          value;
+      (name == "--frames" ? options.framesDir : name == "--video" ? options.videoPath : options.dataDir) = value;
     } else {
       double seconds = 0.0;
-      if (!parseSeconds(value, seconds))
+      if (!cli::parseDecimal(value, 0.0, kMaxSeconds, seconds))
         return error = name + ": expected demo seconds (a number from 0), got '" + value + "'", false;
       if (name == "--from") options.from = seconds, fromGiven = true;
       if (name == "--to") options.to = seconds, toGiven = true;
       if (name == "--at") options.at = seconds, atGiven = true;
     }
   }
-  if (options.help) return true;
+  if (options.help || options.version) return true;
   if (atGiven && (fromGiven || toGiven)) return error = "--at cannot be combined with --from or --to", false;
   if (options.framesDir.empty() && options.videoPath.empty())
     return error = "nothing to write: give --frames DIR and/or --video FILE", false;
@@ -270,7 +234,7 @@ FrameSpan selectFrames(const CaptureOptions& options) {
   FrameSpan span;
   const double fps = options.fps;
   const double from = options.at >= 0.0 ? options.at : options.from;
-  if (from >= 0.0) span.first = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(from * fps - kFrameTolerance)));
+  if (from >= 0.0) span.first = app::firstFrameAtOrAfter(from, options.fps);
   if (options.at >= 0.0) {
     span.last = span.first;
   } else if (options.to >= 0.0) {

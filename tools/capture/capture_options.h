@@ -35,12 +35,13 @@ struct CaptureOptions {
   VideoContainer container = VideoContainer::Mp4;  // from videoPath's extension
   int crf = kDefaultCrf;
   std::string preset = kDefaultPreset;
-  std::string runDir;     // where music/ and textures/ are; empty: the current directory
+  std::string dataDir;    // where music/ and textures/ are; empty: where the player looks
   // Demo seconds; negative when not given.
   double from = -1.0;
   double to = -1.0;
   double at = -1.0;
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv[1 ..]. Returns false with a one-line `error` (naming the option

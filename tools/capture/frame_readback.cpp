@@ -71,18 +71,4 @@ void destroyReadback(FrameReadback& readback) {
   readback = FrameReadback{};
 }
 
-bool rasterizerDiscardAvailable() {
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  int major = 0, minor = 0;
-  return version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && major >= 3;
-}
-
-void setRasterizerDiscard(bool on) {
-  if (on) {
-    glEnable(GL_RASTERIZER_DISCARD);
-  } else {
-    glDisable(GL_RASTERIZER_DISCARD);
-  }
-}
-
 }  // namespace capture

@@ -29,10 +29,4 @@ bool takeReadback(FrameReadback& readback, int64_t frame, uint8_t* bgrx);
 
 void destroyReadback(FrameReadback& readback);
 
-// Rasterisation switched off (GL_RASTERIZER_DISCARD, GL 3.0): frames drawn
-// in between change no pixel but run all of their other work. Returns false
-// when the context lacks the switch (frames are then rasterised as usual).
-bool rasterizerDiscardAvailable();
-void setRasterizerDiscard(bool on);
-
 }  // namespace capture

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/version.h"
 #include "framelog/chart.h"
 #include "framelog/frame_log_file.h"
 
 namespace {
+
+// Chart sides in pixels: enough room for the labels, small enough for gnuplot.
+constexpr int kMinSide = 200;
+constexpr int kMaxSide = 8000;
 
 const char* const kUsage =
     "Usage: zentrova-framelog [OPTIONS] LOG\n"
@@ -21,9 +27,10 @@ const char* const kUsage =
     "\n"
     "Options:\n"
     "  -o, --output FILE  the chart (default: LOG with .png in place of .log)\n"
-    "  --size WxH         the chart's size in pixels (default 1000x500)\n"
+    "  --size WxH         the chart's size in pixels, 200 to 8000 each (default\n"
+    "                     1000x500)\n"
     "  -h, --help         show this text\n"
-    "  --version          show the version\n"
+    "  -V, --version      show the version\n"
     "\n"
     "Exit status: 0 when the chart is written, 1 when the log cannot be read\n"
     "or the chart not drawn, 2 for a usage error.\n";
@@ -55,39 +62,46 @@ std::string summary(const std::vector<framelog::Sample>& samples) {
 }
 
 int usageError(const std::string& message) {
-  std::cerr << "zentrova-framelog: " << message << "\nTry 'zentrova-framelog --help'.\n";
+  std::cerr << cli::usageErrorText("zentrova-framelog", message);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string log, output;
-  framelog::ChartSize size;
-  (void)size;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg == "-o" || arg == "--output") {
-      if (i + 1 >= argc) return usageError(arg + " needs a file name");
-      output = argv[++i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
-    } else if (!log.empty()) {
-      return usageError("more than one log given");
-    } else {
-      log = arg;
-    }
+  const std::vector<cli::OptionSpec> specs = {{"help", cli::Value::None, 'h'},
+                                              {"version", cli::Value::None, 'V'},
+                                              {"output", cli::Value::Required, 'o'},
+                                              {"size", cli::Value::Required}};
+  cli::ParsedArgs args;
+  std::string error;
+  if (!cli::parseCommandLine(argc, argv, specs, args, error)) return usageError(error);
+  if (args.has("help")) {
+    std::cout << kUsage;
+    return 0;
   }
+  if (args.has("version")) {
+    std::cout << cli::versionText("zentrova-framelog", ZENTROVA_VERSION);
+    return 0;
+  }
+  framelog::ChartSize size;
+  if (const std::string* text = args.value("size")) {
+    if (!cli::parseSize(*text, kMinSide, kMinSide, kMaxSide, size.width, size.height))
+      return usageError("--size: expected WIDTHxHEIGHT with sides from 200 to 8000, got '" + *text + "'");
+  }
+  std::string output;
+  if (const std::string* name = args.value("output")) {
+    if (name->empty()) return usageError("--output: the file name is empty");
+    output = *name;
+  }
+  if (args.operands.size() > 1) return usageError("more than one log given");
+  const std::string log = args.operands.empty() ? std::string() : args.operands.front();
   if (log.empty()) return usageError("no log given");
   if (output.empty()) output = defaultOutput(log);
 
   // A gnuplot that goes away early is reported through the failed write.
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<framelog::Sample> samples;
-  std::string error;
   if (!framelog::readFrameLog(log, samples, error)) {
     std::cerr << "zentrova-framelog: " << error << "\n";
     return 1;

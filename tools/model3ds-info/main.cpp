@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/version.h"
 #include "model3ds/model3ds.h"
 
 namespace {
 
 const char kUsage[] = R"(Usage: model3ds-info [--normals MESH | --node N] FILE...
-       model3ds-info --help
+       model3ds-info --help | --version
 
 Loads a 3D Studio (.3ds) file with the engine's loader (all post-processing
 included) and prints what the model holds, one item per line:
@@ -292,38 +294,45 @@ int inspect(const std::string& path, const Request& request) {
 }
 
 int usageError(const std::string& text) {
-  std::fprintf(stderr, "model3ds-info: %s\nTry 'model3ds-info --help'.\n", text.c_str());
+  std::fputs(cli::usageErrorText("model3ds-info", text).c_str(), stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Request request;
-  std::vector<std::string> paths;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--normals" || arg == "--node") {
-      if (i + 1 >= argc) return usageError(arg + " needs a value");
-      (arg == "--normals" ? request.normalsOf : request.nodeOf) = argv[++i];
-      (arg == "--normals" ? request.wantNormals : request.wantNode) = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option " + arg);
-    } else {
-      paths.push_back(arg);
-    }
+  const std::vector<cli::OptionSpec> specs = {{"help", cli::Value::None, 'h'},
+                                              {"version", cli::Value::None, 'V'},
+                                              {"normals", cli::Value::Required},
+                                              {"node", cli::Value::Required}};
+  cli::ParsedArgs args;
+  std::string error;
+  if (!cli::parseCommandLine(argc, argv, specs, args, error)) return usageError(error);
+  if (args.has("help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
-  if (paths.empty()) return usageError("no file given");
+  if (args.has("version")) {
+    std::fputs(cli::versionText("model3ds-info", ZENTROVA_VERSION).c_str(), stdout);
+    return 0;
+  }
+  Request request;
+  if (const std::string* mesh = args.value("normals")) {
+    request.wantNormals = true;
+    request.normalsOf = *mesh;
+  }
+  if (const std::string* node = args.value("node")) {
+    request.wantNode = true;
+    request.nodeOf = *node;
+  }
+  if (args.operands.empty()) return usageError("no file given");
   if (request.wantNormals && request.wantNode) return usageError("--normals and --node exclude each other");
-  if (request.wantNode && (request.nodeOf.empty() || request.nodeOf.find_first_not_of("0123456789") != std::string::npos))
+  long nodeNumber = 0;
+  if (request.wantNode && !cli::parseWholeNumber(request.nodeOf, 0, std::numeric_limits<long>::max(), nodeNumber))
     return usageError("--node: expected a node number, got '" + request.nodeOf + "'");
-  request.several = paths.size() > 1;
+  request.several = args.operands.size() > 1;
   int status = 0;
-  for (const std::string& path : paths) {
+  for (const std::string& path : args.operands) {
     if (inspect(path, request) != 0) status = 1;
     std::fflush(stdout);
   }

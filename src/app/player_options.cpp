@@ -1,0 +1,117 @@
+#include "app/player_options.h"
+
+#include <vector>
+
+#include "cli/command_line.h"
+
+namespace app {
+
+namespace {
+
+const std::vector<cli::OptionSpec>& playerSpecs() {
+  static const std::vector<cli::OptionSpec> specs = {
+      {"help", cli::Value::None, 'h'},         {"version", cli::Value::None, 'V'},
+      {"fullscreen", cli::Value::None, 'f'},   {"windowed", cli::Value::None, 'w'},
+      {"window-size", cli::Value::Required},  {"no-sound", cli::Value::None},
+      {"data-dir", cli::Value::Required},     {"start", cli::Value::Required},
+      {"loop", cli::Value::None},             {"frame-log", cli::Value::Optional},
+      {"overlay", cli::Value::None},          {"report", cli::Value::None},
+  };
+  return specs;
+}
+
+}  // namespace
+
+bool parsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error) {
+  options = PlayerOptions{};
+  cli::ParsedArgs args;
+  if (!cli::parseCommandLine(argc, argv, playerSpecs(), args, error)) return false;
+  if (!args.operands.empty()) {
+    error = "unexpected argument '" + args.operands.front() + "'";
+    return false;
+  }
+  for (const cli::ParsedOption& option : args.options) {
+    const std::string& name = option.name;
+    const std::string& value = option.value;
+    if (name == "help") {
+      options.help = true;
+    } else if (name == "version") {
+      options.version = true;
+    } else if (name == "fullscreen") {
+      options.screen = PlayerOptions::Screen::Fullscreen;  // the last of the two wins
+    } else if (name == "windowed") {
+      options.screen = PlayerOptions::Screen::Windowed;
+    } else if (name == "window-size") {
+      if (!cli::parseSize(value, kMinWindowWidth, kMinWindowHeight, kMaxWindowSide, options.windowWidth,
+                          options.windowHeight)) {
+        error = "--window-size: expected WIDTHxHEIGHT of at least 320x240 (sides up to 16384), got '" +
+                value + "'";
+        return false;
+      }
+    } else if (name == "no-sound") {
+      options.noSound = true;
+    } else if (name == "data-dir") {
+      if (value.empty()) return error = "--data-dir: the folder name is empty", false;
+      options.dataDir = value;
+    } else if (name == "start") {
+      double seconds = 0.0;
+      if (!cli::parseDecimal(value, 0.0, kLatestStart, seconds) || seconds >= kLatestStart) {
+        error = "--start: expected demo seconds from 0 to below 74, got '" + value + "'";
+        return false;
+      }
+      options.start = seconds;
+    } else if (name == "loop") {
+      options.loop = true;
+    } else if (name == "frame-log") {
+      if (option.hasValue && value.empty()) return error = "--frame-log=: the file name is empty", false;
+      options.frameLog = true;
+      options.frameLogFile = value;
+    } else if (name == "overlay") {
+      options.overlay = true;
+    } else if (name == "report") {
+      options.report = true;
+    }
+  }
+  return true;
+}
+
+std::string playerUsage() {
+  return "Usage: zentrova [OPTION]...\n"
+         "Plays the show: an OpenGL picture sequence in step with its music. Escape\n"
+         "ends it early with a fade-out; closing the window ends it at once.\n"
+         "\n"
+         "Without options the player asks whether to run fullscreen and uses the\n"
+         "window size, sound, frame log and overlay it was built with.\n"
+         "\n"
+         "  -f, --fullscreen       run fullscreen without asking\n"
+         "  -w, --windowed         run in a window without asking\n"
+         "      --window-size=WxH  the window's size in pixels, at least 320x240\n"
+         "                         (the build's choice otherwise: 512x384, 800x600\n"
+         "                         or 1024x768); fullscreen asks the display for it\n"
+         "      --no-sound         no music: the clock runs on the computer's counter\n"
+         "      --data-dir=DIR     read music/ and textures/ from DIR\n"
+         "      --start=T          begin at demo second T (0 to below 74): the pictures\n"
+         "                         are stepped to T first, then the music starts there\n"
+         "      --loop             after the fade-out start again from the beginning;\n"
+         "                         Escape or closing the window ends the program\n"
+         "      --frame-log[=FILE] record the frame times and write them at the end\n"
+         "                         (default FILE: quorvane-5200.log in the working\n"
+         "                         directory)\n"
+         "      --overlay          brighten every frame slightly\n"
+         "      --report           write frame counts, demo times and how closely the\n"
+         "                         pictures follow the music to stderr (as does the\n"
+         "                         environment variable ZENTROVA_REPORT_RUN=1)\n"
+         "  -h, --help             show this text and exit\n"
+         "  -V, --version          show the version and exit\n"
+         "\n"
+         "The show's files (music/ and textures/) are looked for in this order: the\n"
+         "--data-dir folder; the folder in ZENTROVA_DATA_DIR; the working directory\n"
+         "when it holds both; ../share/zentrova beside the program.\n"
+         "\n"
+         "Sound: without a sound device, use --no-sound or SDL_AUDIODRIVER=dummy.\n"
+         "\n"
+         "Exit status: 0 when the show ends or is ended; 1 when it cannot start\n"
+         "(no display, no sound device, missing or bad files); 2 for a usage error.\n";
+}
+
+}  // namespace app

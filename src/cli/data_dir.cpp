@@ -1,0 +1,96 @@
+#include "cli/data_dir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string executableDirOf(const char* argv0) {
+  std::error_code failure;
+  // Linux keeps the executable's path here, symbolic links resolved.
+  fs::path exe = fs::read_symlink("/proc/self/exe", failure);
+  if (failure || exe.empty()) {
+    // Elsewhere argv[0], when it names a file (it does when the program was
+    // started by path rather than found through PATH).
+    if (!argv0 || !*argv0) return "";
+    exe = fs::weakly_canonical(fs::absolute(argv0, failure), failure);
+    if (failure || !fs::is_regular_file(exe, failure)) return "";
+  }
+  return exe.parent_path().string();
+}
+
+}  // namespace
+
+DataDirPlaces dataDirPlaces(const std::string& option, const char* argv0) {
+  DataDirPlaces places;
+  places.option = option;
+  if (const char* env = std::getenv("ZENTROVA_DATA_DIR")) places.environment = env;
+  std::error_code failure;
+  places.workingDir = fs::current_path(failure).string();
+  places.executableDir = executableDirOf(argv0);
+  return places;
+}
+
+std::string installedDataDir(const std::string& executableDir) {
+  if (executableDir.empty()) return "";
+  return (fs::path(executableDir) / ".." / "share" / "zentrova").lexically_normal().string();
+}
+
+std::string dataDirProblem(const std::string& dir) {
+  std::error_code failure;
+  if (!fs::exists(dir, failure)) return "does not exist";
+  if (!fs::is_directory(dir, failure)) return "is not a folder";
+  const bool music = fs::is_directory(fs::path(dir) / "music", failure);
+  const bool textures = fs::is_directory(fs::path(dir) / "textures", failure);
+  if (!music && !textures) return "holds no music/ and no textures/ folder";
+  if (!music) return "holds no music/ folder";
+  if (!textures) return "holds no textures/ folder";
+  return "";
+}
+
+bool findDataDir(const DataDirPlaces& places, std::string& dir, std::string& error) {
+  auto explicitChoice = [&](const std::string& given, const char* how) {
+    const std::string problem = dataDirProblem(given);
+    if (problem.empty()) {
+      dir = given;
+      return true;
+    }
+    error = "the data folder " + given + " (" + how + ") " + problem +
+            "; it must hold the show's music/ and textures/ folders";
+    return false;
+  };
+  if (!places.option.empty()) return explicitChoice(places.option, "--data-dir");
+  if (!places.environment.empty()) return explicitChoice(places.environment, "ZENTROVA_DATA_DIR");
+
+  struct Tried {
+    std::string dir, what, problem;
+  };
+  std::vector<Tried> tried;
+  if (!places.workingDir.empty()) {
+    tried.push_back({places.workingDir, "the working directory", dataDirProblem(places.workingDir)});
+    if (tried.back().problem.empty()) {
+      dir = places.workingDir;
+      return true;
+    }
+  }
+  const std::string installed = installedDataDir(places.executableDir);
+  if (!installed.empty()) {
+    tried.push_back({installed, "the installed data folder", dataDirProblem(installed)});
+    if (tried.back().problem.empty()) {
+      dir = installed;
+      return true;
+    }
+  }
+  error = "cannot find the show's files (the folders music/ and textures/); looked in:";
+  for (const Tried& place : tried) error += "\n  " + place.dir + " (" + place.what + "): " + place.problem;
+  error += "\nGive the folder that holds them with --data-dir DIR or the ZENTROVA_DATA_DIR"
+           " environment variable.";
+  return false;
+}
+
+}  // namespace cli
