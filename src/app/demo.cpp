@@ -49,13 +49,19 @@ bool runReportAsked() {
 // the first two seconds, before the fade), for the run report.
 MusicOffsetStats musicOffset;
 
-// A sound layer that cannot start: its own message, then status 1. The
-// window goes first so that the box is not hidden behind a fullscreen window.
+// A sound layer that cannot start: the reason and the way out on stderr and
+// in a box, then status 1. The window goes first so that the box is not
+// hidden behind a fullscreen window.
 [[noreturn]] void failSoundStart() {
-  std::fprintf(stderr, "zentrova: cannot start the sound: %s\n", FSOUND_LastError());
+  const std::string reason = FSOUND_LastError();
+  const char* const wayOut = "To play without sound, start the player with --no-sound, or set "
+                             "SDL_AUDIODRIVER=dummy to keep the pictures in step with silent music.";
+  std::fprintf(stderr, "zentrova: cannot start the sound: %s\nzentrova: %s\n", reason.c_str(), wayOut);
   destroyWindow();
-  platform::showMessageBox("Problem initializing FMod. \nProgram will now exit.", "   ",
-                           platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information);
+  const std::string text = "Problem initializing the sound: " + reason + "\n\n" + wayOut +
+                           "\n\nProgram will now exit.";
+  platform::showMessageBox(text.c_str(), "SOUND ERROR", platform::MessageBoxButtons::Ok,
+                           platform::MessageBoxIcon::Information);
   std::exit(1);
 }
 
@@ -72,6 +78,9 @@ bool startMusic(double from, std::string& error) {
     error = std::string("cannot play the music: ") + FSOUND_LastError();
     FSOUND_Close();
     return false;
+  }
+  if (*FSOUND_Sample_Damage(music)) {
+    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, FSOUND_Sample_Damage(music));
   }
   FSOUND_Sample_SetMode(music, 1);
   FSOUND_PlaySoundFrom(-1, music, static_cast<unsigned int>(from * FSOUND_GetFrequency(0)));
@@ -92,6 +101,7 @@ void restartShow() {
     FSOUND_PlaySound(-1, music);
   }
   demoClock.start();
+  if (runReportAsked()) std::fprintf(stderr, "zentrova: show restarted\n");
 }
 
 // A start-up that cannot go on: the reason on stderr and, where a box can be
@@ -209,7 +219,7 @@ void reportFirstFrameIfAsked() {
   static bool reported = false;
   if (reported || framesDrawn == 0 || !runReportAsked()) return;
   reported = true;
-  std::fprintf(stderr, "zentrova: first frame shown\n");
+  std::fprintf(stderr, "zentrova: first frame shown, demo time %.6f\n", demoClock.demoTime);
 }
 
 void reportRunIfAsked() {

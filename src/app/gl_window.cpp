@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/build_settings.h"
 #include "app/demo.h"
@@ -21,12 +22,13 @@ namespace {
 constexpr const char* kClassName = "OpenGL";
 constexpr float kNearPlane = 0.1f;  // a single-precision constant
 
-// A start-up failure: on stderr (with the platform's reason) and in a box.
-// Always returns false.
+// A start-up failure: on stderr and in a box, each with the platform's
+// reason after the text. Always returns false.
 bool startupFailed(const char* text, platform::MessageBoxIcon icon, const char* reason) {
-  std::fprintf(stderr, "zentrova: ERROR: %s%s%s\n", text, reason && *reason ? " " : "",
-               reason ? reason : "");
-  platform::showMessageBox(text, "ERROR", platform::MessageBoxButtons::Ok, icon);
+  const bool withReason = reason && *reason;
+  std::fprintf(stderr, "zentrova: ERROR: %s%s%s\n", text, withReason ? " " : "", withReason ? reason : "");
+  const std::string boxText = withReason ? std::string(text) + "\n\n(" + reason + ")" : std::string(text);
+  platform::showMessageBox(boxText.c_str(), "ERROR", platform::MessageBoxButtons::Ok, icon);
   return false;
 }
 

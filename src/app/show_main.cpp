@@ -7,6 +7,7 @@
 #include "app/build_settings.h"
 #include "app/demo.h"
 #include "app/gl_window.h"
+#include "app/show_files.h"
 #include "app/show_state.h"
 #include "cli/data_dir.h"
 #include "platform/message_box.h"
@@ -54,6 +55,7 @@ int showMain(const PlayerOptions& options, const char* argv0) {
   std::error_code failure;
   std::filesystem::current_path(dataDir, failure);
   if (failure) return cannotStart(dataDir + ": cannot enter the data folder: " + failure.message());
+  if (!checkShowFiles(dataDir, error)) return cannotStart(error);
 
   frameInfo.windowBottomRight = Vector(800.0, 600.0, 0.0, 1);
   frameInfo.windowTopLeft = fullscreen ? Vector(0.0, 0.0, 0.0, 1) : Vector(30.0, 30.0, 0.0, 1);

@@ -200,3 +200,13 @@ bool decodeJpeg(InputStream& stream, RgbImage& image, std::string& reason) {
   }
   return ok;
 }
+
+bool decodeJpegFile(const char* path, RgbImage& image, std::string& reason) {
+  image = RgbImage{};
+  FileInputStream stream;
+  if (!stream.open(path)) {
+    reason = std::string("cannot open the file (") + std::strerror(errno) + ")";
+    return false;
+  }
+  return decodeJpeg(stream, image, reason);
+}

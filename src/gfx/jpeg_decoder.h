@@ -27,3 +27,7 @@ constexpr int kMaxJpegSide = 8192;
 // false, `reason` says why (without the file name) and `image` is left empty.
 // Never prints and never ends the process.
 bool decodeJpeg(InputStream& stream, RgbImage& image, std::string& reason);
+
+// The same from the file at `path`; a file that cannot be opened gives
+// "cannot open the file (the system's reason)".
+bool decodeJpegFile(const char* path, RgbImage& image, std::string& reason);

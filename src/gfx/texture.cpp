@@ -2,13 +2,10 @@
 // RGBA textures decoded from a colour and an alpha JPEG.
 #include <GL/gl.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "gfx/input_stream.h"
 #include "gfx/jpeg_decoder.h"
 #include "scene/engine.h"
 
@@ -41,14 +38,9 @@ void uploadLevel0(GLint components, GLenum format, int32_t width, int32_t height
   glPopClientAttrib();
 }
 
-bool decodeFile(FileInputStream& stream, const char* path, RgbImage& image,
-                std::string& error) {
+bool decodeFile(const char* path, RgbImage& image, std::string& error) {
   std::string reason;
-  if (!stream.open(path)) {
-    reason = std::string("cannot open the file (") + std::strerror(errno) + ")";
-  } else if (decodeJpeg(stream, image, reason)) {
-    return true;
-  }
+  if (decodeJpegFile(path, image, reason)) return true;
   error = std::string("cannot load texture \"") + path + "\": " + reason;
   return false;
 }
@@ -65,12 +57,9 @@ void Engine::createEmptyTexture(int32_t id, int32_t width, int32_t height) {
 
 bool Engine::loadTexturePair(const char* colourPath, const char* alphaPath, int32_t id,
                              std::string& error) {
-  FileInputStream stream;
   RgbImage colour, alpha;
-  if (!decodeFile(stream, colourPath, colour, error)) return false;
-  stream.close();
-  if (!decodeFile(stream, alphaPath, alpha, error)) return false;
-  stream.close();
+  if (!decodeFile(colourPath, colour, error)) return false;
+  if (!decodeFile(alphaPath, alpha, error)) return false;
   if (alpha.width != colour.width || alpha.height != colour.height) {
     error = std::string("cannot load texture pair \"") + colourPath + "\" / \"" + alphaPath +
             "\": the alpha image is " + std::to_string(alpha.width) + " x " +

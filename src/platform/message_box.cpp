@@ -9,6 +9,18 @@ namespace {
 
 std::string lastError;
 
+// Characters per line that fit the screen: the window system's box font is
+// about 8 pixels a character on average, and the box's frame and margins take
+// about 100 pixels. Without a started window system the screen is taken to
+// be 800 pixels wide, the smallest the show runs on.
+int columnsForScreen() {
+  int width = 800;
+  SDL_DisplayMode mode;
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0) width = mode.w;
+  const int columns = (width - 100) / 8;
+  return columns < 40 ? 40 : columns;
+}
+
 Uint32 iconFlag(MessageBoxIcon icon) {
   switch (icon) {
     case MessageBoxIcon::Exclamation: return SDL_MESSAGEBOX_WARNING;
@@ -36,7 +48,8 @@ MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBo
   data.flags = iconFlag(icon);
   data.window = nullptr;
   data.title = caption;
-  data.message = text;
+  const std::string wrapped = wrapMessageText(text ? text : "", columnsForScreen());
+  data.message = wrapped.c_str();
   data.numbuttons = isOk ? 1 : 2;
   data.buttons = isOk ? ok : yesNo;
 
@@ -57,5 +70,28 @@ MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBo
 }
 
 const char* lastMessageBoxError() { return lastError.c_str(); }
+
+std::string wrapMessageText(const std::string& text, int columns) {
+  if (columns < 1) columns = 1;
+  const size_t width = static_cast<size_t>(columns);
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (line.size() > width) {
+      size_t cut = line.rfind(' ', width);
+      size_t next = cut + 1;
+      if (cut == std::string::npos || cut == 0) cut = next = width;  // one long word
+      out += line.substr(0, cut) + "\n";
+      line = line.substr(next);
+    }
+    out += line;
+    if (end == std::string::npos) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Modal message boxes without an owner window. They can be shown before any
 // window exists and also after the window is gone.
+#include <string>
 
 namespace platform {
 
@@ -19,10 +20,15 @@ enum class MessageBoxAnswer {
 
 // Shows the box and waits for the answer. Return presses OK or Yes; Escape
 // presses OK or No. Returns Failed at once when no box can be shown; then
-// lastMessageBoxError() says why.
+// lastMessageBoxError() says why. The window system does not wrap the text:
+// lines are wrapped here to fit the screen (wrapMessageText).
 MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxButtons buttons,
                                 MessageBoxIcon icon);
 
 const char* lastMessageBoxError();
+
+// `text` with every line longer than `columns` characters broken at blanks
+// (a word longer than a line is broken inside); existing line breaks stay.
+std::string wrapMessageText(const std::string& text, int columns);
 
 }  // namespace platform

@@ -29,6 +29,12 @@ constexpr TextureFile kTextureFiles[] = {
 
 }  // namespace
 
+std::vector<std::string> sceneTextureFiles() {
+  std::vector<std::string> files;
+  for (const TextureFile& file : kTextureFiles) files.emplace_back(file.path);
+  return files;
+}
+
 bool Scene::init(Engine& engine, std::string& error) {
   time = 0.0;
   // The random source is not seeded here: letters and randomPoints take the

@@ -5,6 +5,7 @@
 // choreography of drawing layers, each a function of the scene time alone.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "scene/ribbon_pair.h"
 #include "scene/vector.h"
@@ -12,6 +13,10 @@
 struct Engine;
 struct FrameInfo;
 struct RenderTarget;
+
+// The picture files Scene::init loads, in its order, relative to the show's
+// data folder ("textures/a1.jpg", ...).
+std::vector<std::string> sceneTextureFiles();
 
 class Scene final {
  public:

@@ -21,6 +21,7 @@ struct SoundSample {
   int channels = 0;            // 1 or 2
   int rate = 0;                // the file's rate, frames per second
   bool loop = false;           // never set: only mode 1 (play once) is accepted
+  std::string damage;          // what was wrong when decoding; empty when it decoded whole
 };
 
 namespace {
@@ -123,6 +124,7 @@ SoundSample* FSOUND_Sample_Load(int index, const char* path, unsigned int /*mode
   auto sample = std::make_unique<SoundSample>();
   sample->channels = audio.channels;
   sample->rate = audio.rate;
+  sample->damage = describeDamage(audio);
   if (audio.rate == layer.format.rate) {
     sample->samples = std::move(audio.samples);
   } else {
@@ -147,6 +149,8 @@ SoundSample* FSOUND_Sample_Load(int index, const char* path, unsigned int /*mode
   layer.slots[slot] = std::move(sample);
   return layer.slots[slot].get();
 }
+
+const char* FSOUND_Sample_Damage(const SoundSample* sample) { return sample ? sample->damage.c_str() : ""; }
 
 signed char FSOUND_Sample_SetMode(SoundSample* sample, unsigned int mode) {
   if (!sample) return fail("no sample");

@@ -21,6 +21,10 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags);
 // Samples live until FSOUND_Close.
 SoundSample* FSOUND_Sample_Load(int index, const char* path, unsigned int mode, int offset, int length);
 
+// Music that decoded with damage still plays; this says what was wrong and
+// how much could be decoded. Empty for music that decoded whole.
+const char* FSOUND_Sample_Damage(const SoundSample* sample);
+
 // mode 1: play once, without looping (the only mode). Returns nonzero on success.
 signed char FSOUND_Sample_SetMode(SoundSample* sample, unsigned int mode);
 

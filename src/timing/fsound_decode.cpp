@@ -44,6 +44,43 @@ long memoryTell(void* source) {
   return static_cast<long>(static_cast<MemorySource*>(source)->pos);
 }
 
+// How the file's Ogg pages end: inside a page (the file was cut short), or
+// with or without the page that marks the end of the stream.
+struct OggEnding {
+  bool plainOgg = false;     // the bytes are a sequence of Ogg pages from the start
+  bool cutInsidePage = false;
+  bool endOfStream = false;  // the last whole page marks the end of its stream
+};
+
+OggEnding oggEnding(const uint8_t* data, size_t size) {
+  constexpr size_t kHeaderBytes = 27;
+  OggEnding ending;
+  size_t pos = 0;
+  while (pos < size) {
+    if (size - pos >= 4 && std::memcmp(data + pos, "OggS", 4) != 0) return ending;  // not pages: unknown
+    if (size - pos < kHeaderBytes) {
+      ending.cutInsidePage = true;
+      break;
+    }
+    const size_t segments = data[pos + 26];
+    if (size - pos < kHeaderBytes + segments) {
+      ending.cutInsidePage = true;
+      break;
+    }
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += data[pos + kHeaderBytes + i];
+    const size_t page = kHeaderBytes + segments + body;
+    if (size - pos < page) {
+      ending.cutInsidePage = true;
+      break;
+    }
+    ending.endOfStream = (data[pos + 5] & 0x04) != 0;
+    pos += page;
+  }
+  ending.plainOgg = size >= 4 && std::memcmp(data, "OggS", 4) == 0;
+  return ending;
+}
+
 std::string openFailure(int code) {
   switch (code) {
     case OV_ENOTVORBIS: return "not an OGG Vorbis file";
@@ -89,9 +126,12 @@ bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::stri
   MemorySource src{data, data ? size : 0, 0};
   ov_callbacks callbacks{memoryRead, memorySeek, nullptr, memoryTell};
   OggVorbis_File vf;
+  const OggEnding ending = oggEnding(src.data, src.size);
   const int rc = ov_open_callbacks(&src, &vf, nullptr, 0, callbacks);
   if (rc < 0) {
-    error = openFailure(rc);
+    error = ending.plainOgg && ending.cutInsidePage
+                ? "truncated inside its Vorbis headers (the file ends after " + std::to_string(size) + " bytes)"
+                : openFailure(rc);
     return false;
   }
   struct Closer {
@@ -126,10 +166,18 @@ bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::stri
     int bitstream = 0;
     const long frames = ov_read_float(&vf, &pcm, 4096, &bitstream);
     if (frames == 0) break;
-    if (frames == OV_HOLE) continue;  // a gap in the data: vorbisfile resumes after it
+    if (frames == OV_HOLE) {  // a gap in the data: vorbisfile resumes after it
+      ++out.gaps;
+      continue;
+    }
     if (frames < 0) {
-      error = "damaged audio data in the Vorbis stream (vorbisfile error " + std::to_string(frames) + ")";
-      return false;
+      // What came before still plays; nothing decoded is an error.
+      if (out.samples.empty()) {
+        error = "damaged audio data in the Vorbis stream (vorbisfile error " + std::to_string(frames) + ")";
+        return false;
+      }
+      out.stoppedEarly = true;
+      break;
     }
     const size_t n = static_cast<size_t>(frames);
     if (n > (kMaxDecodedSamples - out.samples.size()) / outChannels) {
@@ -156,7 +204,22 @@ bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::stri
       }
     }
   }
+  if (ending.plainOgg && (ending.cutInsidePage || !ending.endOfStream)) out.stoppedEarly = true;
   return true;
+}
+
+std::string describeDamage(const DecodedAudio& audio) {
+  if (!audio.stoppedEarly && audio.gaps == 0) return "";
+  std::string text;
+  if (audio.stoppedEarly) text = "the music ends early or is damaged near its end";
+  if (audio.gaps > 0) {
+    if (!text.empty()) text += ", and ";
+    text += std::to_string(audio.gaps) + (audio.gaps == 1 ? " damaged stretch was" : " damaged stretches were") +
+            " skipped";
+  }
+  char seconds[64];
+  std::snprintf(seconds, sizeof seconds, "%.1f", audio.rate > 0 ? static_cast<double>(audio.frames()) / audio.rate : 0.0);
+  return text + "; " + seconds + " s of music could be decoded";
 }
 
 bool readWholeFile(const char* path, size_t maxBytes, std::vector<uint8_t>& bytes,

@@ -15,15 +15,26 @@ struct DecodedAudio {
   int sourceChannels = 0;   // channels stored in the file (1 .. 255)
   int channels = 0;         // channels in `samples`: 1 for mono files, else 2
   std::vector<float> samples;  // interleaved, nominal range -1 .. 1
+  int gaps = 0;                // damaged stretches skipped
+  bool stoppedEarly = false;   // the stream ends before its end mark, or damage ended decoding
   size_t frames() const { return channels ? samples.size() / static_cast<size_t>(channels) : 0; }
 };
 
 // Decodes every logical stream of the file in order. Mono stays mono; two
 // channels stay as they are; more are folded into stereo (see
 // stereoFoldWeights). Returns false with a short reason in `error` when the
-// bytes are not OGG Vorbis, are damaged, change rate or channel count
-// between chained streams, or decode to more than kMaxDecodedSamples.
+// bytes are not OGG Vorbis (or are cut short inside the Vorbis headers:
+// "truncated inside its Vorbis headers ..."), have damaged headers, change
+// rate or channel count between chained streams, are damaged before any
+// audio could be decoded, or decode to more than kMaxDecodedSamples. Damage after the headers keeps
+// what can be decoded: skipped stretches are counted in `gaps`, and a stream
+// that is cut short or stops decoding sets `stoppedEarly`.
 bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::string& error);
+
+// For music that decoded with damage: what was wrong and how many seconds
+// could be decoded, e.g. "the music ends early or is damaged near its end;
+// 41.3 s of music could be decoded". Empty for music that decoded whole.
+std::string describeDamage(const DecodedAudio& audio);
 
 // Weights (left, right) with which each of `channels` source channels, in
 // Vorbis channel order, enters the stereo fold. Each output's weights sum to 1

@@ -43,10 +43,11 @@ start_xvfb() {
   export DISPLAY=":$(head -1 "$work/display")"
 }
 
-# Starts the player $1 in the current folder, in its own process group (its
-# message boxes are child processes), with stdout and stderr in $work.
+# Starts the player $1 with the arguments after it in the current folder, in
+# its own process group (its message boxes are child processes), with stdout
+# and stderr in $work.
 start_player() {
-  setsid "$1" >"$work/out" 2>"$work/err" &
+  setsid "$@" >"$work/out" 2>"$work/err" &
   pid=$!
   pgid=$pid
 }

@@ -122,6 +122,43 @@ TEST(VorbisDecode, RejectsBytesThatAreNotVorbis) {
   std::string error;
   decodeVorbis(random.data(), random.size(), audio, error);
   EXPECT_EQ(error, "not an OGG Vorbis file");
+  decodeVorbis(cutHeader.data(), cutHeader.size(), audio, error);
+  EXPECT_EQ(error, "truncated inside its Vorbis headers (the file ends after 100 bytes)");
+}
+
+TEST(VorbisDecode, DamageAfterTheHeadersKeepsWhatDecodes) {
+  // Noise: many pages of audio after the headers (a pure tone fits in a few).
+  TestTone noise;
+  noise.samples.resize(44100 * 2 * 3);
+  uint32_t x = 7;
+  for (float& v : noise.samples) v = static_cast<float>((x = x * 1664525u + 1013904223u) >> 8) / 16777216.0f - 0.5f;
+  const std::vector<uint8_t> valid = encodeVorbis(noise);
+  ASSERT_GT(valid.size(), 50000u);
+  DecodedAudio whole;
+  std::string error;
+  ASSERT_TRUE(decodeVorbis(valid.data(), valid.size(), whole, error)) << error;
+  EXPECT_FALSE(whole.stoppedEarly);
+  EXPECT_EQ(whole.gaps, 0);
+  EXPECT_EQ(describeDamage(whole), "");
+
+  // Cut short in the middle of the audio.
+  const std::vector<uint8_t> cut(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2));
+  DecodedAudio half;
+  ASSERT_TRUE(decodeVorbis(cut.data(), cut.size(), half, error)) << error;
+  EXPECT_TRUE(half.stoppedEarly);
+  EXPECT_GT(half.frames(), 0u);
+  EXPECT_LT(half.frames(), whole.frames());
+  const std::string damage = describeDamage(half);
+  EXPECT_EQ(damage.rfind("the music ends early or is damaged near its end; ", 0), 0u) << damage;
+  EXPECT_NE(damage.find(" s of music could be decoded"), std::string::npos) << damage;
+
+  // A page in the middle scribbled over: skipped, the rest plays.
+  std::vector<uint8_t> scribbled = valid;
+  for (size_t i = valid.size() / 2; i < valid.size() / 2 + 200; ++i) scribbled[i] ^= 0x5a;
+  DecodedAudio patched;
+  ASSERT_TRUE(decodeVorbis(scribbled.data(), scribbled.size(), patched, error)) << error;
+  EXPECT_GT(patched.gaps, 0);
+  EXPECT_NE(describeDamage(patched).find("skipped"), std::string::npos) << describeDamage(patched);
 }
 
 // ------------------------------------------------------------------ mixing

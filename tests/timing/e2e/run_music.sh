@@ -5,8 +5,10 @@
 #                                                output is the music until the fade, then
 #                                                falls to silence; exit 0
 #   run_music.sh no_device     ZENTROVA          no audio driver can open: the sound
-#                                                layer's message box, exit 1
-#   run_music.sh missing_music ZENTROVA          no music file: named on stderr and in a box, exit 1
+#                                                layer's message box with the reason and
+#                                                the way out, exit 1
+#   run_music.sh missing_music ZENTROVA          no music file: named on stderr and in a box
+#                                                before anything is asked, exit 1
 #   run_music.sh corrupt_music ZENTROVA          a music file that is not OGG Vorbis: the same
 # It starts its own X server (see tests/support/e2e_lib.sh). The player runs
 # in its own process group, killed on every way out; every wait is bounded.
@@ -22,7 +24,7 @@ mkdir -p "$work/run"
 ln -s "$bin/textures" "$work/run/textures"
 case $mode in
   full|no_device) ln -s "$bin/music" "$work/run/music" ;;
-  missing_music) ;;
+  missing_music) mkdir "$work/run/music" ;;
   corrupt_music) mkdir "$work/run/music" && head -c 5000 /dev/urandom >"$work/run/music/Halvo___Merivane.ogg" ;;
   *) fail "unknown mode $mode" ;;
 esac
@@ -39,8 +41,10 @@ start_xvfb
 cd "$work/run"
 start_player "$player"
 
-box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 300) || fail "no fullscreen question"
-xdotool key --window "$box" Escape  # No: a window
+if [ "$mode" != missing_music ]; then  # a missing file is found before the question
+  box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 300) || fail "no fullscreen question"
+  xdotool key --window "$box" Escape  # No: a window
+fi
 
 case $mode in
   full)
@@ -63,14 +67,20 @@ case $mode in
   no_device|missing_music|corrupt_music)
     # The show window is up only while the start-up runs (a fraction of a
     # second), so the test waits for the box that follows it.
-    if [ "$mode" = no_device ]; then caption="   "; else caption="START-UP ERROR"; fi
+    if [ "$mode" = no_device ]; then caption="SOUND ERROR"; else caption="START-UP ERROR"; fi
     box=$(wait_window "$caption" 600) || fail "no message box \"$caption\""
     xdotool key --window "$box" Return
     wait_exit 100 || fail "still running 10 s after the message"
     [ "$rc" -eq 1 ] || fail "exit status $rc, not 1"
     case $mode in
-      no_device) grep -q "cannot start the sound" "$work/err" || fail "no reason on stderr" ;;
-      missing_music) grep -q "music/Halvo___Merivane.ogg: No such file or directory" "$work/err" || fail "no reason on stderr" ;;
+      no_device)
+        grep -q "cannot start the sound: .*no-such-driver" "$work/err" || fail "no reason on stderr"
+        grep -q -- "--no-sound, or set SDL_AUDIODRIVER=dummy" "$work/err" || fail "no way out on stderr"
+        ;;
+      missing_music)
+        grep -q "music/Halvo___Merivane.ogg: cannot open the file (No such file or directory)" "$work/err" ||
+          fail "no reason on stderr"
+        ;;
       corrupt_music) grep -q "music/Halvo___Merivane.ogg: not an OGG Vorbis file" "$work/err" || fail "no reason on stderr" ;;
     esac
     echo "$mode: message box \"$caption\", exit status $rc: $(grep -m1 "^zentrova:" "$work/err")"

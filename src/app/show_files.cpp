@@ -1,0 +1,35 @@
+#include "app/show_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/demo.h"
+#include "gfx/jpeg_decoder.h"
+#include "scene/scene.h"
+
+namespace app {
+
+bool checkShowFiles(const std::string& dataDir, std::string& error) {
+  std::vector<std::string> problems;
+  // The music is decoded only once, when it starts: here it must open.
+  if (std::FILE* music = std::fopen(kMusicFile, "rb")) {
+    std::fclose(music);
+  } else {
+    problems.push_back(std::string(kMusicFile) + ": cannot open the file (" + std::strerror(errno) + ")");
+  }
+  for (const std::string& file : sceneTextureFiles()) {
+    RgbImage image;
+    std::string reason;
+    if (!decodeJpegFile(file.c_str(), image, reason)) problems.push_back(file + ": " + reason);
+  }
+  if (problems.empty()) return true;
+  error = problems.size() == 1 ? "a file of the show in " + dataDir + " is missing or bad:"
+                               : std::to_string(problems.size()) + " files of the show in " + dataDir +
+                                     " are missing or bad:";
+  for (const std::string& problem : problems) error += "\n  " + problem;
+  return false;
+}
+
+}  // namespace app

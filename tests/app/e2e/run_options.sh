@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs the real player with command-line choices under Xvfb.
+#   run_options.sh start ZENTROVA  started from / with --data-dir at the built files,
+#                                  --windowed --window-size 640x480 --no-sound --start 70:
+#                                  no question, a 640x480 window, the show's last seconds
+#                                  from demo time 70, then exit 0 by itself
+#   run_options.sh loop ZENTROVA   --windowed --loop --start 72 with SDL's dummy audio:
+#                                  the show ends, starts again from demo time 0, and
+#                                  Escape held for a few frames ends it with status 0
+# It starts its own X server (see tests/support/e2e_lib.sh). The player runs
+# in its own process group, killed on every way out; every wait is bounded.
+set -uo pipefail
+mode=$1
+player=$2
+bin=$(cd "$(dirname "$player")" && pwd)
+. "$(dirname "$0")/../../support/e2e_lib.sh"
+
+export SDL_AUDIODRIVER=dummy  # no sound device here
+unset ZENTROVA_DATA_DIR ZENTROVA_REPORT_RUN
+[ -f "$bin/music/Halvo___Merivane.ogg" ] || fail "no built music in $bin/music"
+start_xvfb
+title=" = Zentrova 2006  . Vyq / Halvo 2006 = "
+
+# The run report's last line: frames, demo time, fade start, last step.
+read_report() {
+  local report
+  report=$(grep "frames drawn" "$work/err") || fail "no run report"
+  read -r frames demo fade step < <(echo "$report" |
+    sed -E 's/.* ([0-9]+) frames drawn, demo time ([-0-9.]+), fade start ([-0-9.]+), last step ([-0-9.]+)/\1 \2 \3 \4/')
+}
+
+# The fade lasted 0.999 / 0.35 s of demo time, overshot by at most the last step.
+check_fade() {
+  awk -v d="$demo" -v f="$fade" -v s="$step" \
+    'BEGIN { l = d - f; exit !(f >= 0 && l > 2.8542 && l <= 2.8543 + s + 1e-5) }' ||
+    fail "fade from $fade to $demo (last step $step) is not 0.999 / 0.35 s"
+}
+
+case $mode in
+  start)
+    cd /
+    start_player "$player" --windowed --window-size 640x480 --no-sound --start 70 --data-dir "$bin" --report
+    win=$(wait_window "$title" 600) || fail "no show window"
+    [ -z "$(window_titled "Zentrova 2006 - Vyq / Halvo 2006")" ] || fail "the fullscreen question was asked"
+    geometry=$(xwininfo -id "$win" | awk '/-geometry/ {print $2}')
+    [ "$geometry" = "640x480+0+0" ] || fail "window geometry $geometry, not 640x480+0+0"
+    # Stepping 70 s of show unseen, then 4 s and the fade in real time.
+    wait_exit 2400 || fail "still running after 240 s"
+    [ "$rc" -eq 0 ] || fail "exit status $rc"
+    first=$(sed -nE 's/.*first frame shown, demo time ([-0-9.]+).*/\1/p' "$work/err")
+    awk -v t="$first" 'BEGIN { exit !(t >= 69.9 && t < 71.0) }' || fail "first frame shown at demo time '$first', not 70"
+    read_report
+    awk -v f="$fade" 'BEGIN { exit !(f > 74.0 && f < 75.0) }' || fail "the fade began at $fade, not just after 74"
+    check_fade
+    echo "start: first frame at demo time $first, fade $fade .. $demo, exit 0"
+    ;;
+  loop)
+    cd "$bin"
+    start_player "$player" --windowed --loop --start 72 --report
+    win=$(wait_window "$title" 600) || fail "no show window"
+    for _ in $(seq 2400); do
+      grep -q "show restarted" "$work/err" && break
+      kill -0 "$pid" 2>/dev/null || fail "ended instead of starting again"
+      sleep 0.1
+    done
+    grep -q "show restarted" "$work/err" || fail "not restarted within 240 s"
+    sleep 2  # the second run draws for a while
+    xdotool windowfocus "$win"
+    xdotool keydown Escape
+    sleep 0.5
+    xdotool keyup Escape
+    wait_exit 600 || fail "still running 60 s after Escape"
+    [ "$rc" -eq 0 ] || fail "exit status $rc"
+    read_report
+    # The fade was Escape's, early in the second run.
+    awk -v f="$fade" 'BEGIN { exit !(f > 0 && f < 30) }' || fail "the fade began at $fade, not early in the second run"
+    check_fade
+    echo "loop: restarted, Escape at demo time $fade of the second run, exit 0"
+    ;;
+  *) fail "unknown mode $mode" ;;
+esac
+exit 0
