@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,14 +24,19 @@ bool mentions(const std::string& text, const std::string& part) { return text.fi
 
 void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// A log as the player writes it: n, then time, value and tag per sample;
-// frames in the first `recorded` slots.
+// A log as the player writes it: n, then time, value and tag per sample.
+// Frames land in the first `recorded` slots but slot 10; the empty slots
+// hold their start time and what the smoothing spread into them, down to a
+// denormal tail.
 std::string logText(int count, int recorded, const char* lineEnd = "\n") {
   std::string text = std::to_string(count) + lineEnd;
   for (int j = 0; j < count; ++j) {
-    const double fps = j < recorded ? 50.0 + j % 7 : 0.0;
-    text += std::to_string(j * 0.1 + (j < recorded ? 0.05 : 0.0)) + lineEnd + std::to_string(fps) + lineEnd + "0" +
-            lineEnd;
+    const bool frame = j < recorded && j != 10;
+    const double fps = frame ? 50.0 + j % 7 : (j < recorded + 3 ? 20.0 : 1.6941e-308);
+    char sample[80];
+    std::snprintf(sample, sizeof sample, "%g%s%g%s0%s", j * 0.1 + (frame ? 0.05 : 0.0), lineEnd, fps, lineEnd,
+                  lineEnd);
+    text += sample;
   }
   return text;
 }
@@ -64,8 +70,21 @@ TEST(FrameLogFile, ReadsBothLineEndsAndFindsTheRecordedSlots) {
     ASSERT_EQ(samples.size(), 40u);
     EXPECT_DOUBLE_EQ(samples[3].time, 0.35);
     EXPECT_DOUBLE_EQ(samples[3].value, 53.0);
-    EXPECT_EQ(framelog::recordedCount(samples), 25u);
+    const auto recorded = framelog::recordedSamples(samples);
+    ASSERT_EQ(recorded.size(), 24u);
+    EXPECT_DOUBLE_EQ(recorded.back().time, 2.45);
   }
+  // The smoothing leaves denormal values beside empty slots; 1e999 is not a
+  // number a log can hold.
+  const fs::path log = folder.path / "tiny.log";
+  writeText(log, "2\n0\n1.6941e-308\n0\n0.1\n1e999\n0\n");
+  std::vector<framelog::Sample> samples;
+  std::string error;
+  EXPECT_FALSE(framelog::readFrameLog(log.string(), samples, error));
+  EXPECT_TRUE(mentions(error, "tiny.log:6: expected the frames per second of sample 1, got '1e999'")) << error;
+  writeText(log, "1\n0\n1.6941e-308\n0\n");
+  ASSERT_TRUE(framelog::readFrameLog(log.string(), samples, error)) << error;
+  EXPECT_GT(samples[0].value, 0.0);
 }
 
 TEST(FrameLogFile, FaultsAreNamedWithFileAndLine) {
@@ -128,7 +147,7 @@ TEST(FrameLogTool, DrawsThePngAndSumsTheRunUp) {
   ASSERT_EQ(run.status, 0) << run.err;
   const fs::path png = folder.path / (name + ".png");
   EXPECT_EQ(pngSize(png), std::make_pair(640u, 320u));
-  EXPECT_TRUE(mentions(run.out, "769 slots of 0.1 s up to demo time 76.8 s: 53.0 frames per second on average")) << run.out;
+  EXPECT_TRUE(mentions(run.out, "768 slots with a frame, up to demo time 76.8 s: 53.0 frames per second on average")) << run.out;
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 2);
 
   const ProgramRun named = runFramelog({"-o", (folder.path / "chart.png").string(), log.string()});

@@ -52,20 +52,24 @@ std::string chartScript(const std::vector<Sample>& samples, const std::vector<Ma
   script += "set terminal pngcairo size " + std::to_string(size.width) + "," + std::to_string(size.height) +
             " font 'DejaVu Sans,10'\n";
   script +=
-      "set title 'Frame rate over the show (frame-time log)'\n"
+      "set label 'Frame rate over the show (frame-time log)' at screen 0.5, screen 0.96 center\n"
       "set xlabel 'demo time (s)'\n"
       "set ylabel 'frames per second'\n"
       "set grid ytics\n"
       "set key below\n";
   script += "set xrange [0:" + number(lastTime) + "]\n";
   script += "set yrange [0:" + number(highest) + "]\n";
+  // The sections: dashed lines across the plot, named above it on the
+  // second x axis, where no label can hide the curve.
+  std::string tics;
   for (const Marker& m : markers) {
-    // Labels come from this program's own table, never from the user.
     script += "set arrow from " + number(m.demoTime) + ", graph 0 to " + number(m.demoTime) +
               ", graph 1 nohead dashtype 2 linecolor rgb '#999999'\n";
-    script += "set label '" + std::string(m.label) + "' at " + number(m.demoTime) +
-              ", graph 0.02 rotate by 90 left offset -0.6,0 font ',8' textcolor rgb '#555555'\n";
+    // Labels come from this program's own table, never from the user.
+    tics += std::string(tics.empty() ? "" : ", ") + "'" + m.label + "' " + number(m.demoTime);
   }
+  script += "set link x2\nset x2tics (" + tics + ") rotate by 35 left font ',8' textcolor rgb '#555555'\n";
+  script += "set tmargin 8\n";
   script += "$fps << EOD\n";
   for (const Sample& s : samples) script += number(s.time) + " " + number(s.value) + "\n";
   script += "EOD\n";

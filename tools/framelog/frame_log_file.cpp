@@ -1,5 +1,6 @@
 #include "framelog/frame_log_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -33,7 +34,10 @@ bool parseNumber(const std::string& text, double& value) {
   errno = 0;
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
-  return errno == 0 && *end == '\0' && std::isfinite(value);
+  // The log's smoothing leaves tiny values (1.7e-308) beside empty slots:
+  // strtod reports their underflow, but they are numbers all the same.
+  const bool underflow = errno == ERANGE && std::fabs(value) < 1.0;
+  return (errno == 0 || underflow) && *end == '\0' && std::isfinite(value);
 }
 
 bool parseWhole(const std::string& text, int64_t& value) {
@@ -107,10 +111,16 @@ bool readFrameLog(const std::string& path, std::vector<Sample>& samples, std::st
   return true;
 }
 
-size_t recordedCount(const std::vector<Sample>& samples) {
-  size_t count = samples.size();
-  while (count > 0 && samples[count - 1].value == 0.0) --count;
-  return count;
+bool slotHasFrame(const Sample& sample, size_t j) {
+  const double start = static_cast<double>(j) * 0.1;
+  return std::fabs(sample.time - start) > 1e-6 * std::max(1.0, start);
+}
+
+std::vector<Sample> recordedSamples(const std::vector<Sample>& samples) {
+  std::vector<Sample> recorded;
+  for (size_t j = 0; j < samples.size(); ++j)
+    if (slotHasFrame(samples[j], j)) recorded.push_back(samples[j]);
+  return recorded;
 }
 
 }  // namespace framelog

@@ -23,8 +23,13 @@ constexpr uint64_t kMaxFileBytes = 64u << 20;
 // what is wrong there.
 bool readFrameLog(const std::string& path, std::vector<Sample>& samples, std::string& error);
 
-// The samples that show the run: up to the last slot with a value (slots
-// the show never reached stay 0, but for the smoothing's spill of three).
-size_t recordedCount(const std::vector<Sample>& samples);
+// Whether a frame was recorded in slot j: such a slot holds the frame's
+// demo time, an empty one its own start j x 0.1 (equal within the log's six
+// significant digits). Values alone cannot tell: the log's smoothing spreads
+// every value into the empty slots around it, down to 1e-308.
+bool slotHasFrame(const Sample& sample, size_t j);
+
+// The slots in which a frame was recorded, in order: what the run showed.
+std::vector<Sample> recordedSamples(const std::vector<Sample>& samples);
 
 }  // namespace framelog

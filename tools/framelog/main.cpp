@@ -1,5 +1,4 @@
 // zentrova-framelog: the player's frame-time log as a PNG chart.
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -22,8 +21,9 @@ const char* const kUsage =
     "\n"
     "Draws the player's frame-time log (the file it writes at exit when the\n"
     "frame log is on) as a PNG chart: frames per second over demo time, the\n"
-    "60 Hz line and the show's sections marked. Prints one line that sums the\n"
-    "run up. Needs gnuplot (Debian package gnuplot-nox).\n"
+    "60 Hz line and the show's sections marked; the slots of 0.1 s in which no\n"
+    "frame landed are left out. Prints one line that sums the run up. Needs\n"
+    "gnuplot (Debian package gnuplot-nox).\n"
     "\n"
     "Options:\n"
     "  -o, --output FILE  the chart (default: LOG with .png in place of .log)\n"
@@ -42,22 +42,22 @@ std::string defaultOutput(const std::string& log) {
   return log + ".png";
 }
 
-// "run of 76.9 s: 769 slots, 59.8 frames per second on average, lowest 41.2 at 40.3 s"
-std::string summary(const std::vector<framelog::Sample>& samples) {
-  const size_t count = framelog::recordedCount(samples);
-  if (count == 0) return "no frame recorded";
+// "769 slots with a frame, up to demo time 76.9 s: 59.8 frames per second on
+// average, lowest 41.2 at 40.3 s"
+std::string summary(const std::vector<framelog::Sample>& recorded) {
+  if (recorded.empty()) return "no frame recorded";
   double sum = 0.0;
   size_t lowest = 0;
-  for (size_t j = 0; j < count; ++j) {
-    sum += samples[j].value;
-    if (samples[j].value < samples[lowest].value) lowest = j;
+  for (size_t j = 0; j < recorded.size(); ++j) {
+    sum += recorded[j].value;
+    if (recorded[j].value < recorded[lowest].value) lowest = j;
   }
   char text[200];
   std::snprintf(text, sizeof text,
-                "%zu slots of 0.1 s up to demo time %.1f s: %.1f frames per second on average, lowest %.1f at "
-                "%.1f s",
-                count, samples[count - 1].time, sum / static_cast<double>(count), samples[lowest].value,
-                samples[lowest].time);
+                "%zu slots with a frame, up to demo time %.1f s: %.1f frames per second on average, lowest %.1f "
+                "at %.1f s",
+                recorded.size(), recorded.back().time, sum / static_cast<double>(recorded.size()),
+                recorded[lowest].value, recorded[lowest].time);
   return text;
 }
 
@@ -106,12 +106,11 @@ int main(int argc, char** argv) {
     std::cerr << "zentrova-framelog: " << error << "\n";
     return 1;
   }
-  const std::vector<framelog::Sample> shown(samples.begin(),
-                                            samples.begin() + static_cast<long>(framelog::recordedCount(samples)));
-  if (!framelog::drawChart(shown, size, output, error)) {
+  const std::vector<framelog::Sample> recorded = framelog::recordedSamples(samples);
+  if (!framelog::drawChart(recorded, size, output, error)) {
     std::cerr << "zentrova-framelog: " << error << "\n";
     return 1;
   }
-  std::cout << log << ": " << summary(samples) << "; chart in " << output << "\n";
+  std::cout << log << ": " << summary(recorded) << "; chart in " << output << "\n";
   return 0;
 }
