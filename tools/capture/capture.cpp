@@ -70,12 +70,12 @@ bool writeFloats(const std::string& path, const std::vector<float>& samples, std
   return ok;
 }
 
-// Enters the run folder for the show's relative paths; leaves it again when
-// the capture is over.
-struct RunFolder {
+// Enters the data folder for the show's relative paths; leaves it again
+// when the capture is over.
+struct DataFolder {
   fs::path previous;
   bool entered = false;
-  ~RunFolder() {
+  ~DataFolder() {
     if (entered) {
       std::error_code ignored;
       fs::current_path(previous, ignored);
@@ -112,7 +112,7 @@ bool makeFolders(const fs::path& folder, MadeFolders& folders, std::error_code& 
 
 // What a capture holds while it runs. Members are released in reverse
 // order: the writer thread stops before the encoder is closed, the encoder
-// before its file is removed, GL objects before their context, and the run
+// before its file is removed, GL objects before their context, and the data
 // folder is left last.
 struct CaptureJob {
   const CaptureSettings& settings;
@@ -125,7 +125,7 @@ struct CaptureJob {
   std::string framesDir, videoPath;  // absolute
   std::string ffmpeg;
 
-  RunFolder runFolder;
+  DataFolder dataFolder;
   MadeFolders madeFolders;
   MusicSamples music;
 
@@ -206,13 +206,13 @@ bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
   const cli::DataDirPlaces places = cli::dataDirPlaces(job.options.dataDir, nullptr);
   if (!cli::findDataDir(places, dataDir, error)) return false;
   std::error_code failure;
-  job.runFolder.previous = fs::current_path(failure);
+  job.dataFolder.previous = fs::current_path(failure);
   fs::current_path(dataDir, failure);
   if (failure) {
     error = dataDir + ": cannot enter the data folder: " + failure.message();
     return false;
   }
-  job.runFolder.entered = true;
+  job.dataFolder.entered = true;
   report.withMusic = job.toVideo && app::soundEnabled;
   const bool loaded = (!report.withMusic || loadMusic(app::kMusicFile, job.music, error)) &&
                       app::openHeadlessRun(job.show.run, job.width, job.height, job.fps, error);
