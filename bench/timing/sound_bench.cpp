@@ -8,7 +8,7 @@
 #include <cmath>
 #include <thread>
 
-#include "timing/fsound.h"
+#include "timing/sound.h"
 #include "timing/fsound_decode.h"
 #include "vorbis_writer.h"
 
@@ -26,7 +26,7 @@ void BM_DecodeVorbis(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeVorbis)->Arg(20)->Unit(benchmark::kMillisecond);
 
-// Samples FSOUND_GetCurrentPosition about every millisecond while a tone
+// Samples sound::heardPosition about every millisecond while a tone
 // plays, fits a straight line to (wall time, music time) and reports the
 // slope and the largest and RMS distance from the line in milliseconds.
 void BM_HeardPositionAgainstWallClock(benchmark::State& state) {
@@ -34,26 +34,25 @@ void BM_HeardPositionAgainstWallClock(benchmark::State& state) {
   const std::string path = makeScratchDir("sound-bench") + "/tone.ogg";
   writeBytes(path, encodeVorbis(makeTone(44100, 2, 4.0)));
   for (auto _ : state) {
-    if (!FSOUND_Init(44100, 32, 2)) {
-      state.SkipWithError(FSOUND_LastError());
+    if (!sound::open(44100)) {
+      state.SkipWithError(sound::lastError());
       return;
     }
-    SoundSample* sample = FSOUND_Sample_Load(-1, path.c_str(), 0x130, 0, 0);
-    FSOUND_Sample_SetMode(sample, 1);
-    FSOUND_PlaySound(-1, sample);
+    sound::Music* sample = sound::load(path.c_str());
+    sound::play(sample);
     const auto t0 = std::chrono::steady_clock::now();
     std::vector<double> wall, music;
     // Skip the first half second: the device settles into its pace.
     while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(3)) {
       const double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      const double m = FSOUND_GetCurrentPosition(0) / 44100.0;
+      const double m = sound::heardPosition() / 44100.0;
       if (w > 0.5) {
         wall.push_back(w);
         music.push_back(m);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    FSOUND_Close();
+    sound::close();
     const double n = static_cast<double>(wall.size());
     double sw = 0, sm = 0, sww = 0, swm = 0;
     for (size_t i = 0; i < wall.size(); ++i) {

@@ -16,19 +16,18 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "scene/scene.h"
-#include "timing/fsound.h"
+#include "timing/sound.h"
 #include "timing/fsound_music.h"
 
 namespace app {
 
-void (*endShow)() = endOrLoopShow;
 
 const char* const kMusicFile = "music/Halvo___Merivane.ogg";
 
 MusicSource showMusicSource() {
-  // The music lock: the sound layer's channel 0 when soundEnabled
-  // (FSOUND_GetCurrentPosition(0), FSOUND_GetFrequency(0)).
-  return soundEnabled ? fsoundMusicSource() : MusicSource{};
+  // The music lock: the heard position and the rate of the playing music
+  // when soundEnabled.
+  return soundEnabled ? heardMusicSource() : MusicSource{};
 }
 
 namespace {
@@ -53,7 +52,7 @@ MusicOffsetStats musicOffset;
 // in a box, then status 1. The window goes first so that the box is not
 // hidden behind a fullscreen window.
 [[noreturn]] void failSoundStart() {
-  const std::string reason = FSOUND_LastError();
+  const std::string reason = sound::lastError();
   const char* const wayOut = "To play without sound, start the player with --no-sound, or set "
                              "SDL_AUDIODRIVER=dummy to keep the pictures in step with silent music.";
   std::fprintf(stderr, "zentrova: cannot start the sound: %s\nzentrova: %s\n", reason.c_str(), wayOut);
@@ -66,24 +65,23 @@ MusicOffsetStats musicOffset;
 }
 
 // The music, once loaded; it lives until the sound layer closes.
-SoundSample* music = nullptr;
+sound::Music* music = nullptr;
 
 // Starts the sound layer and plays the music once from demo time `from`.
 // False with `error` naming the file and the reason when the music cannot be
 // loaded (the layer is closed again).
 bool startMusic(double from, std::string& error) {
-  if (!FSOUND_Init(44100, 32, 2)) failSoundStart();
-  music = FSOUND_Sample_Load(-1, kMusicFile, 0x130, 0, 0);
+  if (!sound::open(44100)) failSoundStart();
+  music = sound::load(kMusicFile);
   if (!music) {
-    error = std::string("cannot play the music: ") + FSOUND_LastError();
-    FSOUND_Close();
+    error = std::string("cannot play the music: ") + sound::lastError();
+    sound::close();
     return false;
   }
-  if (*FSOUND_Sample_Damage(music)) {
-    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, FSOUND_Sample_Damage(music));
+  if (*sound::damage(music)) {
+    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, sound::damage(music));
   }
-  FSOUND_Sample_SetMode(music, 1);
-  FSOUND_PlaySoundFrom(-1, music, static_cast<unsigned int>(from * FSOUND_GetFrequency(0)));
+  sound::play(music, from);
   return true;
 }
 
@@ -91,16 +89,16 @@ bool startMusic(double from, std::string& error) {
 // clock and its ribbons as the start-up left them, no fade, the music from
 // its start at full volume, the clock at 0.
 void restartShow() {
-  ending = false;
-  fadeStart = -1.0;
-  scene->time = 0.0;
-  scene->elapsed = 0.0;
-  scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
+  show().ending = false;
+  show().fadeStart = -1.0;
+  show().scene->time = 0.0;
+  show().scene->elapsed = 0.0;
+  show().scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
   if (soundEnabled && music) {
-    FSOUND_SetVolume(-3, 255);
-    FSOUND_PlaySound(-1, music);
+    sound::setVolume(255);
+    sound::play(music);
   }
-  demoClock.start();
+  show().demoClock.start();
   if (runReportAsked()) std::fprintf(stderr, "zentrova: show restarted\n");
 }
 
@@ -117,12 +115,10 @@ void restartShow() {
 
 }  // namespace
 
-void endOrLoopShow() {
-  if (loopShow && !endRequested) {
-    restartShow();
-  } else {
-    closeSoundAndExit();
-  }
+bool restartIfLooping() {
+  if (!loopShow || show().endRequested) return false;
+  restartShow();
+  return true;
 }
 
 void initDemo() {
@@ -140,17 +136,17 @@ void initDemo() {
   steps.openFrameLog = false;
   if (!startDemo(steps, fixedStepSource(counter), MusicSource{}, error)) failStartUp(error);
   fastForward(counter, startTime);
-  if (soundEnabled && !startMusic(demoClock.demoTime, error)) failStartUp(error);
-  demoClock.timer.source = platformCounter();
-  demoClock.music = showMusicSource();
-  demoClock.resume();
-  if (frameLogEnabled) engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
+  if (soundEnabled && !startMusic(show().demoClock.demoTime, error)) failStartUp(error);
+  show().demoClock.timer.source = platformCounter();
+  show().demoClock.music = showMusicSource();
+  show().demoClock.resume();
+  if (frameLogEnabled) show().engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
 }
 
 bool startDemo(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
                std::string& error) {
-  renderTarget.create();
-  engine.textureBase = 0;
+  show().renderTarget.create();
+  show().engine.textureBase = 0;
   // The currently bound texture is GL's default one at this point.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -158,9 +154,8 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
   // The one scene: loads the ten textures and builds the ribbons, which may
   // take seconds, before the music starts. The player makes it once and never
   // frees it; a headless start-up run again replaces the previous one.
-  delete scene;
-  scene = new Scene();
-  if (!scene->init(engine, error)) return false;
+  show().scene = std::make_unique<Scene>();
+  if (!show().scene->init(show().engine, error)) return false;
 
   if (steps.hideCursor) {
     while (platform::showCursor(false) >= 0) {
@@ -170,62 +165,63 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
 
   if (soundEnabled && steps.startMusic && !startMusic(0.0, error)) return false;
 
-  demoClock.timer.source = counter;
-  demoClock.music = music;
-  demoClock.start();
+  show().demoClock.timer.source = counter;
+  show().demoClock.music = music;
+  show().demoClock.start();
 
-  if (frameLogEnabled && steps.openFrameLog) engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
+  if (frameLogEnabled && steps.openFrameLog) show().engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
   return true;
 }
 
-bool renderFrame() {
-  ++framesDrawn;
-  demoClock.advance();
+FrameEnd renderFrame() {
+  ++show().framesDrawn;
+  show().demoClock.advance();
   if (frameLogEnabled)
-    engine.recordFrame(1.0 / std::max(demoClock.dt, static_cast<double>(kMinFrameStep)),
-                       demoClock.demoTime, 0);
-  if (demoClock.demoTime > 2.0 && !ending && runReportAsked())
-    addMusicOffset(musicOffset, demoClock.music, demoClock.demoTime, demoClock.dt);
+    show().engine.recordFrame(1.0 / std::max(show().demoClock.dt, static_cast<double>(kMinFrameStep)),
+                       show().demoClock.demoTime, 0);
+  if (show().demoClock.demoTime > 2.0 && !show().ending && runReportAsked())
+    addMusicOffset(musicOffset, show().demoClock.music, show().demoClock.demoTime, show().demoClock.dt);
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  engine.textureBase = 0;
+  show().engine.textureBase = 0;
   // The scene slows the step down in places; it gets a copy, the clock's own
   // dt stays as it was.
-  double dt = demoClock.dt;
-  scene->render(dt, renderTarget, engine, frameInfo);
+  double dt = show().demoClock.dt;
+  show().scene->render(dt, show().renderTarget, show().engine, show().frameInfo);
 
-  if (demoClock.demoTime > kShowEnd) ending = true;
-  if (ending && fadeOutStep()) return true;
+  if (show().demoClock.demoTime > kShowEnd) show().ending = true;
+  if (show().ending && fadeOutStep()) return FrameEnd::ShowEnded;
   if (overlayEnabled) drawOverlay();
-  return true;
+  return FrameEnd::Continue;
 }
 
-void runIdlePass() {
-  bool frameOk = true;
-  if (active) frameOk = renderFrame();
-  if (keys[platform::kKeyEscape]) endRequested = true;
-  if ((!frameOk || keys[platform::kKeyEscape]) && !ending) ending = true;
+FrameEnd runIdlePass() {
+  const FrameEnd end = show().active ? renderFrame() : FrameEnd::Continue;
+  if (end == FrameEnd::ShowEnded) return end;
+  if (show().keys[platform::kKeyEscape]) {
+    show().endRequested = true;
+    show().ending = true;
+  }
+  return end;
 }
 
-void closeSoundAndExit() {
-  if (soundEnabled) FSOUND_Close();
-  destroyWindow();
-  reportRunIfAsked();
-  std::exit(0);
+void closeSound() {
+  if (soundEnabled) sound::close();
+  music = nullptr;
 }
 
 void reportFirstFrameIfAsked() {
   static bool reported = false;
-  if (reported || framesDrawn == 0 || !runReportAsked()) return;
+  if (reported || show().framesDrawn == 0 || !runReportAsked()) return;
   reported = true;
-  std::fprintf(stderr, "zentrova: first frame shown, demo time %.6f\n", demoClock.demoTime);
+  std::fprintf(stderr, "zentrova: first frame shown, demo time %.6f\n", show().demoClock.demoTime);
 }
 
 void reportRunIfAsked() {
   if (!runReportAsked()) return;
   std::fprintf(stderr, "zentrova: %lld frames drawn, demo time %.6f, fade start %.6f, last step %.6f\n",
-               framesDrawn, demoClock.demoTime, fadeStart, demoClock.dt);
+               show().framesDrawn, show().demoClock.demoTime, show().fadeStart, show().demoClock.dt);
   if (musicOffset.frames > 0)
     std::fprintf(stderr, "zentrova: music lock: %s\n", describeMusicOffset(musicOffset).c_str());
 }

@@ -5,8 +5,9 @@
 // benchmarks and offline tools run the very same frames without a window
 // (see app/headless_show.h):
 //   - renderFrame does no window work; the window loop swaps the buffers;
-//   - the fade-out ends the show through the replaceable `endShow` step, whose
-//     default closes the sound, destroys the window and exits with 0;
+//   - the frame on which the fade-out finishes returns ShowEnded, and the
+//     caller ends the show its own way (the player: closes the sound,
+//     destroys the window and exits with 0; --loop: restartIfLooping);
 //   - startDemo runs the start-up with a choice of the window-only steps
 //     (hiding the cursor) and of the clock's counter and music sources.
 #include <string>
@@ -42,17 +43,22 @@ void initDemo();
 bool startDemo(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
                std::string& error);
 
-// The music source of the player's clock: the sound layer's channel 0 with
+// The music source of the player's clock: the heard music (sound layer) with
 // soundEnabled, none (a free-running clock) without.
 MusicSource showMusicSource();
 
+enum class FrameEnd {
+  Continue,   // the show goes on
+  ShowEnded,  // the fade-out finished on this frame, which is not finished
+};
+
 // One frame: clock step, clear, scene, end-of-show check, fade-out, overlay.
-// Always returns true. Does not swap.
-bool renderFrame();
+// Does not swap.
+FrameEnd renderFrame();
 
 // One pass of the loop with an empty message queue, without the swap:
-// renderFrame while active, then Escape (or a false frame) asks for the end.
-void runIdlePass();
+// renderFrame while active, then Escape asks for the end.
+FrameEnd runIdlePass();
 
 // The fade-out's numbers for one frame at `demoTime`. The first call sets
 // fadeStart. fade = clamp((demoTime - fadeStart) * fadeRate, 0, 1);
@@ -64,23 +70,21 @@ struct FadeLevel {
 };
 FadeLevel fadeLevel(double demoTime, double& fadeStart);
 
-// One fade-out frame: volume, darkening, and at the end `endShow`. Returns
-// true when the show ended (endShow returned): the frame is then not finished.
+// One fade-out frame: volume and darkening. Returns true when the fade has
+// finished: the show has ended and the frame goes no further.
 bool fadeOutStep();
 
 // Adds 0.018 to every colour channel of the whole picture.
 void drawOverlay();
 
-// The end of the show after the fade-out. Default: endOrLoopShow.
-extern void (*endShow)();
+// After a frame that ended the show: with loopShow, unless the viewer asked
+// for the end (Escape), the show starts again from demo time 0 in the same
+// window (music from its start, scene and clock reset) and true is
+// returned; otherwise false, and the caller ends the program.
+bool restartIfLooping();
 
-// With loopShow, the show again from demo time 0 in the same window (music
-// from its start, scene and clock reset); otherwise closeSoundAndExit.
-void endOrLoopShow();
-
-// Closes the sound layer (with soundEnabled), destroys the window and exits
-// the process with status 0.
-[[noreturn]] void closeSoundAndExit();
+// Closes the sound layer (with soundEnabled).
+void closeSound();
 
 // On request (environment variable ZENTROVA_REPORT_RUN set and not "0"), one
 // line on stderr with the frames drawn, the demo time, the fade start and the

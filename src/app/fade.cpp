@@ -6,7 +6,7 @@
 #include "app/demo.h"
 #include "app/show_state.h"
 #include "scene/draw_helpers.h"
-#include "timing/fsound.h"
+#include "timing/sound.h"
 
 namespace app {
 namespace {
@@ -26,8 +26,8 @@ FadeLevel fadeLevel(double demoTime, double& fadeStart) {
 }
 
 bool fadeOutStep() {
-  const FadeLevel level = fadeLevel(demoClock.demoTime, fadeStart);
-  if (soundEnabled) FSOUND_SetVolume(-3, level.volume);
+  const FadeLevel level = fadeLevel(show().demoClock.demoTime, show().fadeStart);
+  if (soundEnabled) sound::setVolume(level.volume);
 
   // Darken: multiply the picture by (1 - fade).
   glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -51,9 +51,7 @@ bool fadeOutStep() {
   glPopMatrix();
   glPopAttrib();
 
-  if (!level.finished) return false;
-  endShow();
-  return true;
+  return level.finished;
 }
 
 void drawOverlay() {

@@ -50,12 +50,13 @@ void setRasterizerDiscard(bool on) {
   }
 }
 
-void stepFixedFrame(FixedStepCounter& counter, bool unseen) {
+FrameEnd stepFixedFrame(FixedStepCounter& counter, bool unseen) {
   const bool discard = unseen && rasterizerDiscardAvailable();
   ++counter.frames;
   if (discard) setRasterizerDiscard(true);
-  runIdlePass();
+  const FrameEnd end = runIdlePass();
   if (discard) setRasterizerDiscard(false);
+  return end;
 }
 
 int64_t fastForward(FixedStepCounter& counter, double seconds) {

@@ -6,6 +6,7 @@
 // started late is the show a full run draws there.
 #include <cstdint>
 
+#include "app/demo.h"
 #include "timing/high_res_timer.h"
 
 namespace app {
@@ -33,7 +34,7 @@ void setRasterizerDiscard(bool on);
 // One pass of the player's loop on the fixed-step counter: the counter moves
 // on one step, then runIdlePass (clock step, scene, end check, fade-out).
 // With `unseen`, rasterisation is off for the frame where GL allows it.
-void stepFixedFrame(FixedStepCounter& counter, bool unseen);
+FrameEnd stepFixedFrame(FixedStepCounter& counter, bool unseen);
 
 // Steps unseen frames until the next frame is the first at or after demo
 // time `seconds` (frames 1 .. firstFrameAtOrAfter(seconds) - 1); the scene's

@@ -58,10 +58,10 @@ platform::PixelFormat pixelFormatFor(int bits) {
 }
 
 int cornerWidth() {
-  return static_cast<int>(frameInfo.windowBottomRight.x - frameInfo.windowTopLeft.x);
+  return static_cast<int>(show().frameInfo.windowBottomRight.x - show().frameInfo.windowTopLeft.x);
 }
 int cornerHeight() {
-  return static_cast<int>(frameInfo.windowBottomRight.y - frameInfo.windowTopLeft.y);
+  return static_cast<int>(show().frameInfo.windowBottomRight.y - show().frameInfo.windowTopLeft.y);
 }
 
 }  // namespace
@@ -126,8 +126,8 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
 
   // Topmost at the top-left corner with the corners' outer size: (0, 0) and
   // 800 x 600 in both modes with the entry point's corners.
-  platform::placeWindowTopmost(window, static_cast<int>(frameInfo.windowTopLeft.x),
-                               static_cast<int>(frameInfo.windowTopLeft.y), cornerWidth(),
+  platform::placeWindowTopmost(window, static_cast<int>(show().frameInfo.windowTopLeft.x),
+                               static_cast<int>(show().frameInfo.windowTopLeft.y), cornerWidth(),
                                cornerHeight());
   resizeView(cornerWidth(), cornerHeight());
 
@@ -139,7 +139,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
 }
 
 void destroyWindow() {
-  if (frameLogEnabled) engine.writeFrameLog();
+  if (frameLogEnabled) show().engine.writeFrameLog();
 
   if (fullscreen) platform::restoreDisplayMode();
 
@@ -193,7 +193,7 @@ int64_t windowProcedure(platform::Window* target, platform::MessageType type, ui
   using platform::MessageType;
   switch (type) {
     case MessageType::Activate:
-      active = platform::highWord(first) == 0;  // not minimised
+      show().active = platform::highWord(first) == 0;  // not minimised
       return 0;
     case MessageType::SystemCommand:
       if (first == platform::kSystemCommandScreenSave ||
@@ -205,10 +205,10 @@ int64_t windowProcedure(platform::Window* target, platform::MessageType type, ui
       platform::postQuitMessage(0);
       return 0;
     case MessageType::KeyDown:
-      if (first < 256) keys[first] = true;
+      if (first < 256) show().keys[first] = true;
       return 0;
     case MessageType::KeyUp:
-      if (first < 256) keys[first] = false;
+      if (first < 256) show().keys[first] = false;
       return 0;
     case MessageType::Size:
       resizeView(platform::lowWord(static_cast<uint64_t>(second)),

@@ -11,17 +11,6 @@
 
 namespace app {
 
-namespace {
-
-HeadlessRun* current = nullptr;  // the run whose virtual counter the clock reads
-
-// Instead of closing the sound, destroying the window and exiting.
-void markEnded() {
-  if (current) current->ended = true;
-}
-
-}  // namespace
-
 bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::string& error) {
   if (fps <= 0) {
     error = "frames per second must be positive";
@@ -30,8 +19,6 @@ bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::stri
   run = HeadlessRun{};
   run.counter.framesPerSecond = fps;
   if (!platform::createHeadlessGl(run.gl, width, height, error)) return false;
-  current = &run;
-  endShow = markEnded;
   if (!startHeadlessShow(width, height, fixedStepSource(run.counter), MusicSource{}, error)) {
     closeHeadlessRun(run);
     return false;
@@ -41,19 +28,19 @@ bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::stri
 
 bool stepHeadlessFrame(HeadlessRun& run, bool unseen) {
   if (run.ended) return false;
-  stepFixedFrame(run.counter, unseen);
+  if (stepFixedFrame(run.counter, unseen) == FrameEnd::ShowEnded && !restartIfLooping()) run.ended = true;
   return true;
 }
 
 bool runHeadlessUntil(HeadlessRun& run, double demoTime) {
-  while (demoClock.demoTime < demoTime) {
+  while (show().demoClock.demoTime < demoTime) {
     if (!stepHeadlessFrame(run)) return false;
   }
   return true;
 }
 
-double headlessDemoTime() { return demoClock.demoTime; }
-double headlessSceneTime() { return scene ? scene->time : 0.0; }
+double headlessDemoTime() { return show().demoClock.demoTime; }
+double headlessSceneTime() { return show().scene ? show().scene->time : 0.0; }
 
 void readHeadlessFrame(const HeadlessRun& run, std::vector<uint8_t>& rgba) {
   const int width = run.gl.width, height = run.gl.height;
@@ -69,8 +56,6 @@ void readHeadlessFrame(const HeadlessRun& run, std::vector<uint8_t>& rgba) {
 }
 
 void closeHeadlessRun(HeadlessRun& run) {
-  if (current == &run) current = nullptr;
-  endShow = endOrLoopShow;
   platform::destroyHeadlessGl(run.gl);
 }
 

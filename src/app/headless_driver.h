@@ -11,7 +11,8 @@
 //   app::readHeadlessFrame(run, pixels);  // the frame just drawn, RGBA, top row first
 //   app::closeHeadlessRun(run);
 //
-// One run at a time per process: the show's state is program-wide.
+// One run at a time per process: there is one current show record (see
+// app/show_state.h), and each run starts a fresh one.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ double headlessSceneTime();
 // The frame just drawn, width x height RGBA bytes with the top row first.
 void readHeadlessFrame(const HeadlessRun& run, std::vector<uint8_t>& rgba);
 
-// Releases the context. The scene object stays (the show never frees it).
+// Releases the context. The show record stays until the next run replaces it.
 void closeHeadlessRun(HeadlessRun& run);
 
 }  // namespace app

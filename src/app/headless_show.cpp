@@ -1,7 +1,5 @@
 #include "app/headless_show.h"
 
-#include <algorithm>
-
 #include "app/demo.h"
 #include "app/gl_window.h"
 #include "app/show_state.h"
@@ -11,14 +9,9 @@ namespace app {
 
 bool startHeadlessShow(int width, int height, const CounterSource& counter,
                        const MusicSource& music, std::string& error) {
-  active = true;
-  std::fill(std::begin(keys), std::end(keys), false);
-  ending = false;
-  endRequested = false;
-  fadeStart = -1.0;
-  framesDrawn = 0;
-  frameInfo.windowTopLeft = Vector(0.0, 0.0, 0.0, 1);
-  frameInfo.windowBottomRight = Vector(width, height, 0.0, 1);
+  newShowState();
+  show().frameInfo.windowTopLeft = Vector(0.0, 0.0, 0.0, 1);
+  show().frameInfo.windowBottomRight = Vector(width, height, 0.0, 1);
 
   resizeView(width, height);
   setInitialGraphicsState();

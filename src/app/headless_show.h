@@ -4,9 +4,8 @@
 // offline capture:
 //
 //   platform::HeadlessGl gl;  platform::createHeadlessGl(gl, 800, 600, error);
-//   app::endShow = onEnd;                        // instead of exiting
 //   app::startHeadlessShow(800, 600, counter, music, error);  // false: error says why
-//   while (!ended) app::runIdlePass();           // or app::renderFrame()
+//   while (app::runIdlePass() != app::FrameEnd::ShowEnded) {}  // or app::renderFrame()
 //
 // A virtual clock passes its own counter (for instance frames at a frequency
 // of fps, so every step is 1/fps) and a music position that follows it.
@@ -16,7 +15,8 @@
 
 namespace app {
 
-// Resets the show's state (not ending, no fade, active, no key held), sets
+// Starts a fresh show record (newShowState: not ending, no fade, active, no
+// key held, a new scene and render state), sets
 // the window corners to (0, 0) - (width, height) so that the viewport fills
 // the frame, gives the current context the state the window creation gives
 // it, puts the scene's random source back to its state at the program's

@@ -57,8 +57,8 @@ int showMain(const PlayerOptions& options, const char* argv0) {
   if (failure) return cannotStart(dataDir + ": cannot enter the data folder: " + failure.message());
   if (!checkShowFiles(dataDir, error)) return cannotStart(error);
 
-  frameInfo.windowBottomRight = Vector(800.0, 600.0, 0.0, 1);
-  frameInfo.windowTopLeft = fullscreen ? Vector(0.0, 0.0, 0.0, 1) : Vector(30.0, 30.0, 0.0, 1);
+  show().frameInfo.windowBottomRight = Vector(800.0, 600.0, 0.0, 1);
+  show().frameInfo.windowTopLeft = fullscreen ? Vector(0.0, 0.0, 0.0, 1) : Vector(30.0, 30.0, 0.0, 1);
 
   switch (options.screen) {
     case PlayerOptions::Screen::Fullscreen:
@@ -90,8 +90,8 @@ int showMain(const PlayerOptions& options, const char* argv0) {
   if (options.windowWidth > 0) {
     // A size of the viewer's own: the window and the viewport take it.
     width = options.windowWidth, height = options.windowHeight;
-    frameInfo.windowBottomRight = Vector(frameInfo.windowTopLeft.x + width,
-                                         frameInfo.windowTopLeft.y + height, 0.0, 1);
+    show().frameInfo.windowBottomRight = Vector(show().frameInfo.windowTopLeft.x + width,
+                                         show().frameInfo.windowTopLeft.y + height, 0.0, 1);
   } else if (smallWindow) {
     width = 512, height = 384;
   } else if (largeWindow) {
@@ -116,7 +116,13 @@ int runMessageLoop() {
       }
       platform::dispatchMessage(message);
     }
-    runIdlePass();
+    if (runIdlePass() == FrameEnd::ShowEnded && !restartIfLooping()) {
+      // The fade-out is over: the last frame is not shown.
+      closeSound();
+      destroyWindow();
+      reportRunIfAsked();
+      return 0;
+    }
     platform::swapBuffers(windowDC);
     reportFirstFrameIfAsked();
   }

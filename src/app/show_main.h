@@ -8,13 +8,15 @@ namespace app {
 // option), creates the window (which runs the start-up) and runs the message
 // loop. Returns the exit status: the quit message's code, or 1 when the data
 // folder cannot be found, the question cannot be asked or the window cannot
-// be made. The fade-out's end exits from inside the loop (endShow). argv0
+// be made. argv0
 // helps find the installed data folder where the system cannot tell the
 // executable's path.
 int showMain(const PlayerOptions& options, const char* argv0);
 
 // Handles every waiting message, then draws a frame and swaps, until the
-// quit message; then destroys the window and returns its code.
+// quit message (then destroys the window and returns its code) or the end
+// of the fade-out (then closes the sound, destroys the window and returns 0;
+// with --loop the show starts again instead).
 int runMessageLoop();
 
 }  // namespace app

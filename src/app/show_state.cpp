@@ -1,19 +1,22 @@
 #include "app/show_state.h"
 
+#include "scene/scene.h"
+
 namespace app {
 
-bool active = true;
-bool keys[256] = {};
-bool ending = false;
-bool endRequested = false;
-double fadeStart = -1.0;
-const double fadeRate = 0.35f;  // a single-precision constant used in double arithmetic
-FrameInfo frameInfo;
-Engine engine;
-RenderTarget renderTarget;
-DemoClock demoClock;
-Scene* scene = nullptr;
+namespace {
+// On the heap: the Engine's texture table and model slots are large.
+std::unique_ptr<ShowState> current = std::make_unique<ShowState>();
+}  // namespace
 
-long long framesDrawn = 0;
+ShowState::ShowState() = default;
+ShowState::~ShowState() = default;
+
+ShowState& show() { return *current; }
+
+void newShowState() {
+  current.reset();  // the old record goes first: never two large ones at once
+  current = std::make_unique<ShowState>();
+}
 
 }  // namespace app

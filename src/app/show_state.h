@@ -1,5 +1,10 @@
 #pragma once
-// The show's program-wide state, one instance each, in static storage.
+// The show's run state, one record: what the window procedure keeps (active,
+// keys), the demo clock, the fade-out, the scene and the render state it
+// draws with. The player has one for its whole run; every headless run
+// (tests, benchmarks, the capture tool) starts with a fresh one.
+#include <memory>
+
 #include "app/frame_info.h"
 #include "gfx/render_target.h"
 #include "scene/engine.h"
@@ -9,18 +14,33 @@ class Scene;
 
 namespace app {
 
-extern bool active;           // the window is not minimised (window procedure)
-extern bool keys[256];        // key held down, by key code (window procedure)
-extern bool ending;           // the fade-out was asked for; cleared only by a --loop restart
-extern bool endRequested;     // the viewer asked for the end (Escape): no --loop restart
-extern double fadeStart;      // demo time of the fade-out's first frame; negative before
-extern const double fadeRate;  // fade progress per second of demo time (0.35f)
-extern FrameInfo frameInfo;
-extern Engine engine;
-extern RenderTarget renderTarget;
-extern DemoClock demoClock;
-extern Scene* scene;          // made by the start-up, never destroyed
+// Fade progress per second of demo time (a single-precision constant).
+constexpr double fadeRate = 0.35f;
 
-extern long long framesDrawn;  // renderFrame calls, for the run report
+struct ShowState {
+  ShowState();
+  ~ShowState();
+  ShowState(const ShowState&) = delete;
+  ShowState& operator=(const ShowState&) = delete;
+
+  bool active = true;         // the window is not minimised (window procedure)
+  bool keys[256] = {};        // key held down, by key code (window procedure)
+  bool ending = false;        // the fade-out was asked for; cleared only by a --loop restart
+  bool endRequested = false;  // the viewer asked for the end (Escape): no --loop restart
+  double fadeStart = -1.0;    // demo time of the fade-out's first frame; negative before
+  FrameInfo frameInfo;
+  Engine engine;
+  RenderTarget renderTarget;
+  DemoClock demoClock;
+  std::unique_ptr<Scene> scene;  // made by the start-up
+  long long framesDrawn = 0;     // renderFrame calls, for the run report
+};
+
+// The current record.
+ShowState& show();
+
+// Replaces the current record with a fresh one (the old one, its scene
+// included, is freed).
+void newShowState();
 
 }  // namespace app

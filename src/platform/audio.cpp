@@ -2,8 +2,14 @@
 
 #include <SDL.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -13,6 +19,37 @@ SDL_AudioDeviceID device = 0;
 AudioCallback userCallback = nullptr;
 void* userData = nullptr;
 int deviceChannels = 0;
+
+// Keeps the sound libraries under SDL from writing to stderr while a device
+// is looked for: without a device ALSA prints a dozen lines of its own
+// configuration errors, which bury the one reason SDL gives (and this
+// program reports). Only the main thread runs then; stderr is back as it
+// was when this goes out of scope.
+class QuietStderr {
+ public:
+  QuietStderr() {
+#ifndef _WIN32
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+#endif
+  }
+  ~QuietStderr() {
+#ifndef _WIN32
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+#endif
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 void SDLCALL deviceCallback(void*, Uint8* stream, int bytes) {
   const int frames = bytes / static_cast<int>(sizeof(float) * deviceChannels);
@@ -32,6 +69,7 @@ bool openAudioDevice(int rate, int channels, int bufferFrames, AudioCallback cal
     error = "invalid audio device request";
     return false;
   }
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("cannot start audio output: ") + SDL_GetError();
     return false;

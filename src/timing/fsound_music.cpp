@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "platform/audio.h"
-#include "timing/fsound.h"
+#include "timing/sound.h"
 
-MusicSource fsoundMusicSource() {
+MusicSource heardMusicSource() {
   MusicSource source;
-  source.position = [](void*) -> uint32_t { return FSOUND_GetCurrentPosition(0); };
-  source.rate = [](void*) -> int32_t { return FSOUND_GetFrequency(0); };
+  source.position = [](void*) -> uint32_t { return sound::heardPosition(); };
+  source.rate = [](void*) -> int32_t { return sound::rate(); };
   return source;
 }
 

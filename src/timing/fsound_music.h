@@ -1,13 +1,12 @@
 #pragma once
 // The music lock's source when the show plays music: the heard position and
-// the rate of sound channel 0 (FSOUND_GetCurrentPosition(0) and
-// FSOUND_GetFrequency(0)); and a diagnostic of how closely the demo time
-// follows it.
+// the rate of the playing music (sound::heardPosition() and sound::rate());
+// and a diagnostic of how closely the demo time follows it.
 #include <string>
 
 #include "timing/demo_clock.h"
 
-MusicSource fsoundMusicSource();
+MusicSource heardMusicSource();
 
 // Demo time minus heard music time, gathered frame by frame.
 struct MusicOffsetStats {

@@ -85,24 +85,18 @@ TEST_F(Drawing, FacingQuadFacesTheViewerWhereTheModelViewPutsIt) {
 }
 
 TEST_F(Drawing, FadeOutMultipliesTheWholePictureByOneMinusFade) {
-  static bool ended;
-  ended = false;
-  app::endShow = [] { ended = true; };
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  app::fadeStart = 10.0;
-  app::demoClock.demoTime = 10.0 + 0.5 / static_cast<double>(0.35f);
+  app::show().fadeStart = 10.0;
+  app::show().demoClock.demoTime = 10.0 + 0.5 / static_cast<double>(0.35f);
   EXPECT_FALSE(app::fadeOutStep());
-  EXPECT_FALSE(ended);
   for (double x : {-0.99, 0.0, 0.99})
     for (double y : {-0.99, 0.0, 0.99}) expectGrey(x, y, 127, 128);
 
-  // The fade's end calls endShow, and the frame goes no further.
-  app::demoClock.demoTime = 10.0 + 0.9991 / static_cast<double>(0.35f);
+  // The fade's end: the show has ended, the frame goes no further.
+  app::show().demoClock.demoTime = 10.0 + 0.9991 / static_cast<double>(0.35f);
   EXPECT_TRUE(app::fadeOutStep());
-  EXPECT_TRUE(ended);
-  app::endShow = app::endOrLoopShow;
-  app::fadeStart = -1.0;
+  app::show().fadeStart = -1.0;
 }
 
 TEST_F(Drawing, OverlayAdds0Point018ToEveryChannel) {

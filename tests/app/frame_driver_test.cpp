@@ -1,6 +1,6 @@
 // The player's frame driver run headless, frame by frame, with a virtual
 // clock of exactly 60 counts per second: the end of the show at demo time
-// 74, Escape, minimising, and the fade-out's end through endShow.
+// 74, Escape, minimising, and the frame on which the fade-out ends.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,7 +25,6 @@ class FrameDriver : public GlTest {
     GlTest::SetUp();
     frame = 0;
     endCalls = 0;
-    app::endShow = [] { ++endCalls; };
     CounterSource counter;
     counter.count = [](void*) { return frame; };
     counter.frequency = [](void*) { return int64_t{60}; };
@@ -34,14 +33,13 @@ class FrameDriver : public GlTest {
     std::string error;
     ASSERT_TRUE(app::startHeadlessShow(gl_.width, gl_.height, counter, MusicSource{}, error)) << error;
   }
-  void TearDown() override { app::endShow = app::endOrLoopShow; }
 
   // One idle pass of the loop, one sixtieth of a second after the last.
   static void pass() {
     ++frame;
-    app::runIdlePass();
+    if (app::runIdlePass() == app::FrameEnd::ShowEnded) ++endCalls;
   }
-  // Passes until endShow ran; false if it never did within `limit` passes.
+  // Passes until one ended the show; false if none did within `limit` passes.
   static bool runToTheEnd(int limit) {
     for (int i = 0; i < limit && endCalls == 0; ++i) pass();
     return endCalls == 1;
@@ -52,59 +50,59 @@ int FrameDriver::endCalls = 0;
 
 TEST_F(FrameDriver, EndsByItselfAfterDemoTime74WithAFadeOf2Point85Seconds) {
   double before = 0.0;
-  while (!app::ending && frame < 6000) {
-    before = app::demoClock.demoTime;
+  while (!app::show().ending && frame < 6000) {
+    before = app::show().demoClock.demoTime;
     pass();
   }
-  ASSERT_TRUE(app::ending);
+  ASSERT_TRUE(app::show().ending);
   EXPECT_LE(before, app::kShowEnd);
-  EXPECT_GT(app::demoClock.demoTime, app::kShowEnd);
-  EXPECT_DOUBLE_EQ(app::fadeStart, app::demoClock.demoTime);  // the first fade frame
-  EXPECT_LT(app::fadeStart, app::kShowEnd + 1.0 / 60.0 + 1e-9);
+  EXPECT_GT(app::show().demoClock.demoTime, app::kShowEnd);
+  EXPECT_DOUBLE_EQ(app::show().fadeStart, app::show().demoClock.demoTime);  // the first fade frame
+  EXPECT_LT(app::show().fadeStart, app::kShowEnd + 1.0 / 60.0 + 1e-9);
 
   ASSERT_TRUE(runToTheEnd(1000));
-  const double fadeLength = app::demoClock.demoTime - app::fadeStart;
+  const double fadeLength = app::show().demoClock.demoTime - app::show().fadeStart;
   EXPECT_GT(fadeLength, kFadeLength);
   EXPECT_LT(fadeLength, kFadeLength + 1.0 / 60.0);
-  EXPECT_EQ(app::framesDrawn, frame);
+  EXPECT_EQ(app::show().framesDrawn, frame);
 }
 
 TEST_F(FrameDriver, EscapeStartsTheFadeOnTheNextFrameAndOnlyOnce) {
   for (int i = 0; i < 30; ++i) pass();
   app::windowProcedure(nullptr, platform::MessageType::KeyDown, platform::kKeyEscape, 0);
   pass();  // draws, then sees Escape
-  EXPECT_TRUE(app::ending);
-  EXPECT_LT(app::fadeStart, 0.0);
-  const double pressedAt = app::demoClock.demoTime;
+  EXPECT_TRUE(app::show().ending);
+  EXPECT_LT(app::show().fadeStart, 0.0);
+  const double pressedAt = app::show().demoClock.demoTime;
 
   pass();  // the first fade frame
-  const double firstFadeFrame = app::demoClock.demoTime;
+  const double firstFadeFrame = app::show().demoClock.demoTime;
   EXPECT_GT(firstFadeFrame, pressedAt);
-  EXPECT_DOUBLE_EQ(app::fadeStart, firstFadeFrame);
+  EXPECT_DOUBLE_EQ(app::show().fadeStart, firstFadeFrame);
   for (int i = 0; i < 10; ++i) pass();  // still held
   app::windowProcedure(nullptr, platform::MessageType::KeyUp, platform::kKeyEscape, 0);
-  EXPECT_DOUBLE_EQ(app::fadeStart, firstFadeFrame);
-  EXPECT_TRUE(app::ending);
+  EXPECT_DOUBLE_EQ(app::show().fadeStart, firstFadeFrame);
+  EXPECT_TRUE(app::show().ending);
 
   ASSERT_TRUE(runToTheEnd(1000));
-  EXPECT_NEAR(app::demoClock.demoTime - firstFadeFrame, kFadeLength, 1.0 / 60.0);
+  EXPECT_NEAR(app::show().demoClock.demoTime - firstFadeFrame, kFadeLength, 1.0 / 60.0);
 }
 
 TEST_F(FrameDriver, MinimisedDrawsNothingAndTheClockCatchesUpOnRestore) {
   for (int i = 0; i < 10; ++i) pass();
-  const long long drawn = app::framesDrawn;
-  const double demoTime = app::demoClock.demoTime;
+  const long long drawn = app::show().framesDrawn;
+  const double demoTime = app::show().demoClock.demoTime;
 
   app::windowProcedure(nullptr, platform::MessageType::Activate,
                        platform::kActivateInactive | (1u << 16), 0);
   for (int i = 0; i < 120; ++i) pass();  // two seconds minimised
-  EXPECT_EQ(app::framesDrawn, drawn);
-  EXPECT_DOUBLE_EQ(app::demoClock.demoTime, demoTime);
+  EXPECT_EQ(app::show().framesDrawn, drawn);
+  EXPECT_DOUBLE_EQ(app::show().demoClock.demoTime, demoTime);
 
   app::windowProcedure(nullptr, platform::MessageType::Activate, platform::kActivateActive, 0);
   pass();
-  EXPECT_NEAR(app::demoClock.dt, 121.0 / 60.0, 1e-9);  // the whole pause in one step
-  EXPECT_FALSE(app::ending);
+  EXPECT_NEAR(app::show().demoClock.dt, 121.0 / 60.0, 1e-9);  // the whole pause in one step
+  EXPECT_FALSE(app::show().ending);
 }
 
 }  // namespace

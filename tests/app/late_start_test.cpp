@@ -89,13 +89,12 @@ TEST_F(ShowRun, LoopRestartsWithTheFirstRunsFrames) {
 
   // Restart instead of ending, as --loop does.
   app::loopShow = true;
-  app::endShow = app::endOrLoopShow;
   int64_t frames = 30;
-  while (!app::ending && frames < 5000) step(true), ++frames;
-  ASSERT_TRUE(app::ending);
-  while (app::ending && frames < 5000) step(true), ++frames;
+  while (!app::show().ending && frames < 5000) step(true), ++frames;
+  ASSERT_TRUE(app::show().ending);
+  while (app::show().ending && frames < 5000) step(true), ++frames;
   app::loopShow = false;
-  ASSERT_FALSE(app::ending) << "the fade-out did not restart the show";
+  ASSERT_FALSE(app::show().ending) << "the fade-out did not restart the show";
   EXPECT_LT(app::headlessDemoTime(), 1e-9);
 
   for (const Frame& expected : firstRun) {

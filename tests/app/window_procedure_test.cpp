@@ -21,16 +21,16 @@ TEST(WindowProcedure, KeyTableFollowsKeyDownAndUp) {
   for (int code : {platform::kKeyEscape, int('A'), 0, 255}) {
     SCOPED_TRACE(code);
     EXPECT_EQ(send(MessageType::KeyDown, code), 0);
-    EXPECT_TRUE(app::keys[code]);
+    EXPECT_TRUE(app::show().keys[code]);
     send(MessageType::KeyDown, code);  // auto-repeat keeps it down
-    EXPECT_TRUE(app::keys[code]);
+    EXPECT_TRUE(app::show().keys[code]);
     EXPECT_EQ(send(MessageType::KeyUp, code), 0);
-    EXPECT_FALSE(app::keys[code]);
+    EXPECT_FALSE(app::show().keys[code]);
   }
   // Codes outside the table change nothing.
   send(MessageType::KeyDown, 256);
   send(MessageType::KeyDown, 0x10000 + platform::kKeyEscape);
-  EXPECT_FALSE(app::keys[platform::kKeyEscape]);
+  EXPECT_FALSE(app::show().keys[platform::kKeyEscape]);
 }
 
 TEST(WindowProcedure, ActiveMeansNotMinimised) {
@@ -48,9 +48,9 @@ TEST(WindowProcedure, ActiveMeansNotMinimised) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(send(MessageType::Activate, c.first), 0);
-    EXPECT_EQ(app::active, c.active);
+    EXPECT_EQ(app::show().active, c.active);
   }
-  app::active = true;
+  app::show().active = true;
 }
 
 TEST(WindowProcedure, CloseQueuesTheQuitMessageWithCodeZero) {
@@ -103,8 +103,8 @@ void perspective(double aspect, GLdouble (&out)[16]) {
 }
 
 TEST_F(WindowProcedureGl, SizeSetsViewportFromCornersAndAspectFromTheSize) {
-  app::frameInfo.windowTopLeft = Vector(30, 30, 0);
-  app::frameInfo.windowBottomRight = Vector(800, 600, 0);
+  app::show().frameInfo.windowTopLeft = Vector(30, 30, 0);
+  app::show().frameInfo.windowBottomRight = Vector(800, 600, 0);
   struct Case {
     int width, height;
     double aspect;

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "timing/fsound.h"
+#include "timing/sound.h"
 #include "timing/fsound_decode.h"
 #include "timing/fsound_mix.h"
 #include "timing/fsound_position.h"
@@ -259,21 +259,20 @@ std::string writeTone(const std::string& dir, const TestTone& tone) {
   return path;
 }
 
-SoundSample* startMusic(const std::string& path) {
-  EXPECT_TRUE(FSOUND_Init(44100, 32, 2)) << FSOUND_LastError();
-  SoundSample* sample = FSOUND_Sample_Load(-1, path.c_str(), 0x130, 0, 0);
-  EXPECT_NE(sample, nullptr) << FSOUND_LastError();
-  EXPECT_TRUE(FSOUND_Sample_SetMode(sample, 1));
-  EXPECT_EQ(FSOUND_PlaySound(-1, sample), 0) << FSOUND_LastError();
+sound::Music* startMusic(const std::string& path) {
+  EXPECT_TRUE(sound::open(44100)) << sound::lastError();
+  sound::Music* sample = sound::load(path.c_str());
+  EXPECT_NE(sample, nullptr) << sound::lastError();
+  EXPECT_TRUE(sound::play(sample)) << sound::lastError();
   return sample;
 }
 
 // Polls until the heard position reaches `frames` (bounded wait).
 void waitForPosition(unsigned int frames, double maxSeconds) {
   const auto deadline = Clock::now() + std::chrono::duration<double>(maxSeconds);
-  while (FSOUND_GetCurrentPosition(0) < frames && Clock::now() < deadline)
+  while (sound::heardPosition() < frames && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_GE(FSOUND_GetCurrentPosition(0), frames) << "the position did not get there in time";
+  ASSERT_GE(sound::heardPosition(), frames) << "the position did not get there in time";
 }
 
 std::vector<float> readFloats(const std::string& path) {
@@ -313,23 +312,43 @@ TEST(SoundLayer, ReportsPositionAndRateOfWhatPlays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rate) + " Hz");
     startMusic(writeTone(dir, makeTone(c.rate, c.channels, 1.5)));
-    EXPECT_EQ(FSOUND_GetFrequency(0), c.rate);
+    EXPECT_EQ(sound::rate(), c.rate);
     const auto t0 = Clock::now();
     unsigned int previous = 0;
     for (int i = 0; i < 60; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      const unsigned int position = FSOUND_GetCurrentPosition(0);
+      const unsigned int position = sound::heardPosition();
       EXPECT_GE(position, previous);
       previous = position;
     }
     // Music seconds against wall seconds: loose bounds, for a loaded machine;
     // a position in device frames or a wrong rate is off by a factor of 2.
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double music = static_cast<double>(FSOUND_GetCurrentPosition(0)) / FSOUND_GetFrequency(0);
+    const double music = static_cast<double>(sound::heardPosition()) / sound::rate();
     EXPECT_GT(music, wall * 0.75 - 0.05);
     EXPECT_LT(music, wall * 1.25 + 0.05);
-    FSOUND_Close();
+    sound::close();
   }
+}
+
+TEST(SoundLayer, PlaysFromAStartInsideTheMusic) {
+  useDummyAudio();
+  const TestTone tone = makeTone(22050, 1, 2.0);
+  const std::string path = writeTone(makeScratchDir("sound-start"), tone);
+  ASSERT_TRUE(sound::open(44100)) << sound::lastError();
+  sound::Music* music = sound::load(path.c_str());
+  ASSERT_NE(music, nullptr) << sound::lastError();
+  ASSERT_TRUE(sound::play(music, 1.5));
+  // Positions count from the music's start: the first is the start's frame.
+  const uint32_t first = sound::heardPosition();
+  EXPECT_GE(first, 33075u);
+  EXPECT_LT(first, 33075u + 22050u / 2);
+  waitForPosition(33075u + 2205u, 10.0);
+  EXPECT_EQ(sound::rate(), 22050);
+  // Again from the start, as a restart does.
+  ASSERT_TRUE(sound::play(music));
+  EXPECT_LT(sound::heardPosition(), 22050u / 2);
+  sound::close();
 }
 
 TEST(SoundLayer, PositionKeepsAdvancingAfterTheEnd) {
@@ -338,13 +357,13 @@ TEST(SoundLayer, PositionKeepsAdvancingAfterTheEnd) {
   startMusic(writeTone(makeScratchDir("sound-past-end"), tone));
   const unsigned int end = static_cast<unsigned int>(tone.frames());
   waitForPosition(end + 22050 / 10, 10.0);
-  const unsigned int first = FSOUND_GetCurrentPosition(0);
+  const unsigned int first = sound::heardPosition();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const unsigned int later = FSOUND_GetCurrentPosition(0);
+  const unsigned int later = sound::heardPosition();
   // 0.3 s at 22050 frames per second, with room for a loaded machine.
   EXPECT_GT(later - first, 22050u * 15 / 100);
-  EXPECT_EQ(FSOUND_GetFrequency(0), 22050);
-  FSOUND_Close();
+  EXPECT_EQ(sound::rate(), 22050);
+  sound::close();
 }
 
 TEST(SoundLayer, DiskDriverWritesTheDecodedMusicAtTheSetVolume) {
@@ -358,13 +377,13 @@ TEST(SoundLayer, DiskDriverWritesTheDecodedMusicAtTheSetVolume) {
   ASSERT_TRUE(readWholeFile(path.c_str(), 1 << 24, bytes, error));
   const DecodedAudio music = decodeOrFail(bytes);
 
-  ASSERT_TRUE(FSOUND_Init(44100, 32, 2)) << FSOUND_LastError();
-  EXPECT_TRUE(FSOUND_SetVolume(-3, 128));
-  SoundSample* sample = FSOUND_Sample_Load(-1, path.c_str(), 0x130, 0, 0);
-  ASSERT_NE(sample, nullptr) << FSOUND_LastError();
-  ASSERT_EQ(FSOUND_PlaySound(-1, sample), 0);
+  ASSERT_TRUE(sound::open(44100)) << sound::lastError();
+  EXPECT_TRUE(sound::setVolume(128));
+  sound::Music* sample = sound::load(path.c_str());
+  ASSERT_NE(sample, nullptr) << sound::lastError();
+  ASSERT_TRUE(sound::play(sample));
   waitForPosition(static_cast<unsigned int>(music.frames()) + 4096, 10.0);
-  FSOUND_Close();
+  sound::close();
 
   std::vector<float> scaled = music.samples;
   for (float& s : scaled) s *= 128.0f / 255.0f;
@@ -390,9 +409,9 @@ TEST(SoundLayer, DiskDriverRampsToSilenceWhenTheVolumeDrops) {
 
   startMusic(path);
   waitForPosition(44100 / 2, 10.0);
-  FSOUND_SetVolume(-3, 0);
+  sound::setVolume(0);
   waitForPosition(44100, 10.0);
-  FSOUND_Close();
+  sound::close();
 
   const std::vector<float> written = readFloats(out);
   const long start = findStart(written, music.samples, 256);
@@ -435,8 +454,8 @@ TEST(SoundLayer, CloseRightAfterSilencingEndsOnTheRampNotMidSound) {
   useDiskAudio(out);
   startMusic(writeTone(dir, makeTone(44100, 2, 2.0)));
   waitForPosition(44100 / 4, 10.0);
-  FSOUND_SetVolume(-3, 0);  // the fade-out's last step, then at once:
-  FSOUND_Close();
+  sound::setVolume(0);  // the fade-out's last step, then at once:
+  sound::close();
   const std::vector<float> written = readFloats(out);
   ASSERT_GT(written.size(), 2u * 44100 / 4);
   // The output ends silent, after a ramp rather than a jump.
@@ -457,7 +476,7 @@ TEST(SoundLayer, ResamplesToTheDeviceRateAndSpreadsMono) {
   const TestTone tone = makeTone(22050, 1, 0.5);
   startMusic(writeTone(dir, tone));
   waitForPosition(static_cast<unsigned int>(tone.frames()) + 4096, 10.0);
-  FSOUND_Close();
+  sound::close();
   const std::vector<float> written = readFloats(out);
   // 440 Hz at 44.1 kHz on both channels: count rising zero crossings of the
   // whole output (the rest is silence).
@@ -476,14 +495,14 @@ TEST(SoundLayer, CloseEndsTheDeviceThreadAndCanStartAgain) {
   startMusic(path);
   waitForPosition(4410, 10.0);
   EXPECT_GT(threadCount(), before);
-  FSOUND_Close();
+  sound::close();
   EXPECT_EQ(threadCount(), before);
-  EXPECT_EQ(FSOUND_GetCurrentPosition(0), 0u);
-  EXPECT_EQ(FSOUND_GetFrequency(0), 0);
-  FSOUND_Close();  // a second close does nothing
+  EXPECT_EQ(sound::heardPosition(), 0u);
+  EXPECT_EQ(sound::rate(), 0);
+  sound::close();  // a second close does nothing
   startMusic(path);
-  EXPECT_EQ(FSOUND_GetFrequency(0), 44100);
-  FSOUND_Close();
+  EXPECT_EQ(sound::rate(), 44100);
+  sound::close();
   EXPECT_EQ(threadCount(), before);
 }
 
@@ -496,10 +515,10 @@ TEST(SoundLayer, NoDeviceFailsTheStart) {
   for (const Case& c : cases) {
     setenv("SDL_AUDIODRIVER", c.driver, 1);
     setenv("SDL_DISKAUDIOFILE", c.file.c_str(), 1);
-    EXPECT_FALSE(FSOUND_Init(44100, 32, 2)) << c.driver;
-    EXPECT_STRNE(FSOUND_LastError(), "") << c.driver;
-    EXPECT_EQ(FSOUND_Sample_Load(-1, "music.ogg", 0x130, 0, 0), nullptr);
-    FSOUND_Close();
+    EXPECT_FALSE(sound::open(44100)) << c.driver;
+    EXPECT_STRNE(sound::lastError(), "") << c.driver;
+    EXPECT_EQ(sound::load("music.ogg"), nullptr);
+    sound::close();
   }
 }
 
@@ -509,18 +528,18 @@ TEST(SoundLayer, BadMusicFilesNameTheFileAndTheReason) {
   const std::string corrupt = dir + "/corrupt.ogg";
   ASSERT_TRUE(writeBytes(corrupt, std::vector<uint8_t>(3000, 0x42)));
   const std::string missing = dir + "/missing.ogg";
-  ASSERT_TRUE(FSOUND_Init(44100, 32, 2)) << FSOUND_LastError();
+  ASSERT_TRUE(sound::open(44100)) << sound::lastError();
   struct Case {
     std::string path;
     const char* reason;
   } cases[] = {{missing, "No such file or directory"}, {corrupt, "not an OGG Vorbis file"}, {dir, "Is a directory"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(FSOUND_Sample_Load(-1, c.path.c_str(), 0x130, 0, 0), nullptr);
-    EXPECT_EQ(std::string(FSOUND_LastError()), c.path + ": " + c.reason);
+    EXPECT_EQ(sound::load(c.path.c_str()), nullptr);
+    EXPECT_EQ(std::string(sound::lastError()), c.path + ": " + c.reason);
   }
-  EXPECT_EQ(FSOUND_PlaySound(-1, nullptr), -1);
-  EXPECT_EQ(FSOUND_GetCurrentPosition(0), 0u);
-  FSOUND_Close();
+  EXPECT_FALSE(sound::play(nullptr));
+  EXPECT_EQ(sound::heardPosition(), 0u);
+  sound::close();
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ double cpuSeconds(int who) {
 // The volume the player's fade-out sets on the frame just drawn (255 before
 // the fade), from the very function the fade step uses.
 int volumeAfterFrame() {
-  if (!app::ending || app::fadeStart < 0.0) return 255;
-  double fadeStart = app::fadeStart;
+  if (!app::show().ending || app::show().fadeStart < 0.0) return 255;
+  double fadeStart = app::show().fadeStart;
   return app::fadeLevel(app::headlessDemoTime(), fadeStart).volume;
 }
 

@@ -5,8 +5,9 @@
 #                                  no question, a 640x480 window, the show's last seconds
 #                                  from demo time 70, then exit 0 by itself
 #   run_options.sh loop ZENTROVA   --windowed --loop --start 72 with SDL's dummy audio:
-#                                  the show ends, starts again from demo time 0, and
-#                                  Escape held for a few frames ends it with status 0
+#                                  the music starts at 72 with the pictures, the show
+#                                  ends, starts again from demo time 0 with the music,
+#                                  and Escape held for a few frames ends it with status 0
 # It starts its own X server (see tests/support/e2e_lib.sh). The player runs
 # in its own process group, killed on every way out; every wait is bounded.
 set -uo pipefail
@@ -72,6 +73,13 @@ case $mode in
     wait_exit 600 || fail "still running 60 s after Escape"
     [ "$rc" -eq 0 ] || fail "exit status $rc"
     read_report
+    # The music started at demo time 72 and again at 0: the pictures never
+    # left it by more than a loose bound (seconds off when it starts at the
+    # wrong place).
+    read -r lo hi < <(sed -nE 's/.*min ([-+0-9.]+) ms, max ([-+0-9.]+) ms;.*/\1 \2/p' "$work/err")
+    [ -n "${lo:-}" ] || fail "no music lock report"
+    awk -v l="$lo" -v h="$hi" -v d="$step" 'BEGIN { b = 40000 * d; if (b < 4000) b = 4000; exit !(l > -b && h < b) }' ||
+      fail "the demo time left the music (offsets $lo .. $hi ms)"
     # The fade was Escape's, early in the second run.
     awk -v f="$fade" 'BEGIN { exit !(f > 0 && f < 30) }' || fail "the fade began at $fade, not early in the second run"
     check_fade

@@ -1,4 +1,4 @@
-#include "timing/fsound.h"
+#include "timing/sound.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,13 +14,14 @@
 #include "timing/fsound_mix.h"
 #include "timing/fsound_position.h"
 
+namespace sound {
+
 // A decoded piece of music, held at the device's rate and channel layout
 // (mono or stereo), with the file's own rate for positions.
-struct SoundSample {
+struct Music {
   std::vector<float> samples;  // interleaved, at the device's rate
   int channels = 0;            // 1 or 2
   int rate = 0;                // the file's rate, frames per second
-  bool loop = false;           // never set: only mode 1 (play once) is accepted
   std::string damage;          // what was wrong when decoding; empty when it decoded whole
 };
 
@@ -33,11 +34,11 @@ constexpr size_t kMaxFileBytes = size_t(256) << 20;
 struct Layer {
   bool open = false;
   platform::AudioDeviceFormat format;
-  std::vector<std::unique_ptr<SoundSample>> slots;
+  std::vector<std::unique_ptr<Music>> music;
 
   // Shared with the audio thread: written only under the device lock.
   bool playing = false;
-  const SoundSample* current = nullptr;
+  const Music* current = nullptr;
   MixVoice voice;
 
   std::atomic<int> volume{255};
@@ -48,10 +49,10 @@ struct Layer {
 };
 
 Layer layer;
-std::string lastError;
+std::string lastErrorText;
 
 bool fail(std::string why) {
-  lastError = std::move(why);
+  lastErrorText = std::move(why);
   return false;
 }
 
@@ -68,8 +69,6 @@ void mixCallback(void*, float* out, int frames) {
   layer.mixedVolume = volume;
 }
 
-bool isMusicChannel(int channel) { return channel == 0; }
-
 void stopPlayback() {
   platform::lockAudioDevice();
   layer.playing = false;
@@ -82,9 +81,9 @@ void stopPlayback() {
 
 }  // namespace
 
-signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int /*flags*/) {
+bool open(int mixRate) {
   if (layer.open) return fail("the sound layer is already started");
-  if (mixRate <= 0 || maxChannels <= 0) return fail("invalid mixing rate or channel count");
+  if (mixRate <= 0) return fail("invalid mixing rate");
   std::string error;
   if (!platform::openAudioDevice(mixRate, kDeviceChannels, kDeviceBufferFrames, mixCallback,
                                  nullptr, layer.format, error))
@@ -92,27 +91,24 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int /*flags*/) {
   layer.open = true;
   layer.volume = 255;
   layer.mixedVolume = 255;
-  // A process that ends without FSOUND_Close (the window's quit path) must
-  // not leave the audio thread mixing from samples that static destruction
-  // is freeing.
-  static const bool closesAtExit = std::atexit(FSOUND_Close) == 0;
+  // A process that ends without close() (the window's quit path) must not
+  // leave the audio thread mixing from music that static destruction is
+  // freeing.
+  static const bool closesAtExit = std::atexit(close) == 0;
   (void)closesAtExit;
   stopPlayback();
   platform::startAudioDevice();
-  return 1;
+  return true;
 }
 
-SoundSample* FSOUND_Sample_Load(int index, const char* path, unsigned int /*mode*/, int offset,
-                                int length) {
+Music* load(const char* path) {
   const std::string name = path ? path : "(null)";
-  auto failLoad = [&](const std::string& why) -> SoundSample* {
+  auto failLoad = [&](const std::string& why) -> Music* {
     fail(name + ": " + why);
     return nullptr;
   };
   if (!layer.open) return failLoad("the sound layer is not started");
   if (!path) return failLoad("no file name");
-  if (index < -1 || index >= 1024) return failLoad("sample index out of range");
-  if (offset != 0 || length != 0) return failLoad("only whole files can be loaded");
 
   std::vector<uint8_t> bytes;
   std::string error;
@@ -121,7 +117,7 @@ SoundSample* FSOUND_Sample_Load(int index, const char* path, unsigned int /*mode
   if (!decodeVorbis(bytes.data(), bytes.size(), audio, error)) return failLoad(error);
   bytes = std::vector<uint8_t>();
 
-  auto sample = std::make_unique<SoundSample>();
+  auto sample = std::make_unique<Music>();
   sample->channels = audio.channels;
   sample->rate = audio.rate;
   sample->damage = describeDamage(audio);
@@ -136,40 +132,16 @@ SoundSample* FSOUND_Sample_Load(int index, const char* path, unsigned int /*mode
       return failLoad(error);
   }
 
-  size_t slot = index < 0 ? layer.slots.size() : static_cast<size_t>(index);
-  if (index < 0) {
-    for (size_t i = 0; i < layer.slots.size(); ++i)
-      if (!layer.slots[i]) {
-        slot = i;
-        break;
-      }
-  }
-  if (slot >= layer.slots.size()) layer.slots.resize(slot + 1);
-  if (layer.slots[slot] && layer.slots[slot].get() == layer.current) stopPlayback();
-  layer.slots[slot] = std::move(sample);
-  return layer.slots[slot].get();
+  layer.music.push_back(std::move(sample));
+  return layer.music.back().get();
 }
 
-const char* FSOUND_Sample_Damage(const SoundSample* sample) { return sample ? sample->damage.c_str() : ""; }
+const char* damage(const Music* music) { return music ? music->damage.c_str() : ""; }
 
-signed char FSOUND_Sample_SetMode(SoundSample* sample, unsigned int mode) {
-  if (!sample) return fail("no sample");
-  if (mode != 1) return fail("only mode 1 (play once) is supported");
-  sample->loop = false;
-  return 1;
-}
-
-int FSOUND_PlaySound(int channel, SoundSample* sample) { return FSOUND_PlaySoundFrom(channel, sample, 0); }
-
-int FSOUND_PlaySoundFrom(int channel, SoundSample* sample, unsigned int startFrame) {
-  const char* refusal = !layer.open   ? "the sound layer is not started"
-                        : !sample      ? "no sample"
-                        : channel != -1 && !isMusicChannel(channel) ? "only channel 0 can play"
-                                       : nullptr;
-  if (refusal) {
-    fail(refusal);
-    return -1;
-  }
+bool play(Music* sample, double startSeconds) {
+  if (!layer.open) return fail("the sound layer is not started");
+  if (!sample) return fail("no music");
+  const auto startFrame = static_cast<uint32_t>(std::max(0.0, startSeconds) * sample->rate);
   // The file's frames to the device's.
   const auto deviceStart = static_cast<uint64_t>(static_cast<double>(startFrame) * layer.format.rate / sample->rate);
   platform::lockAudioDevice();
@@ -185,11 +157,11 @@ int FSOUND_PlaySoundFrom(int channel, SoundSample* sample, unsigned int startFra
   publishBlock(layer.clock, deviceStart, platform::audioClockSeconds());
   platform::unlockAudioDevice();
   layer.lastHeard = static_cast<double>(startFrame);
-  return 0;
+  return true;
 }
 
-unsigned int FSOUND_GetCurrentPosition(int channel) {
-  if (!layer.open || !layer.current || !isMusicChannel(channel)) return 0;
+uint32_t heardPosition() {
+  if (!layer.open || !layer.current) return 0;
   uint64_t blockStart = 0;
   double blockTime = 0.0;
   readBlock(layer.clock, blockStart, blockTime);
@@ -199,25 +171,24 @@ unsigned int FSOUND_GetCurrentPosition(int channel) {
   // Device frames to the music's own frames.
   const double heard = device * layer.current->rate / layer.format.rate;
   layer.lastHeard = std::max(layer.lastHeard, heard);
-  return static_cast<unsigned int>(static_cast<uint64_t>(layer.lastHeard));
+  return static_cast<uint32_t>(static_cast<uint64_t>(layer.lastHeard));
 }
 
-int FSOUND_GetFrequency(int channel) {
-  if (!layer.open || !layer.current || !isMusicChannel(channel)) {
-    fail("nothing plays on channel " + std::to_string(channel));
+int rate() {
+  if (!layer.open || !layer.current) {
+    fail("nothing plays");
     return 0;
   }
   return layer.current->rate;
 }
 
-signed char FSOUND_SetVolume(int channel, int volume) {
+bool setVolume(int volume) {
   if (!layer.open) return fail("the sound layer is not started");
-  if (channel != -3 && !isMusicChannel(channel)) return fail("no such channel");
   layer.volume = std::clamp(volume, 0, 255);
-  return 1;
+  return true;
 }
 
-void FSOUND_Close() {
+void close() {
   if (!layer.open) return;
   // A volume set just before closing (the fade-out's last step to 0) still
   // gets its ramp mixed, so that playback ends at that volume instead of
@@ -233,11 +204,13 @@ void FSOUND_Close() {
   layer.playing = false;
   layer.current = nullptr;
   layer.voice = MixVoice{};
-  layer.slots.clear();
-  layer.slots.shrink_to_fit();
+  layer.music.clear();
+  layer.music.shrink_to_fit();
   layer.open = false;
   layer.lastHeard = 0.0;
   layer.volume = 255;
 }
 
-const char* FSOUND_LastError() { return lastError.c_str(); }
+const char* lastError() { return lastErrorText.c_str(); }
+
+}  // namespace sound

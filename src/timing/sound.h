@@ -1,0 +1,57 @@
+#pragma once
+// The sound layer: plays one piece of OGG Vorbis music once, reports what is
+// being heard, sets the volume and shuts down. Decoding with libvorbisfile,
+// output through the platform's audio device. Main thread only; the
+// device's own mixing thread is internal to this layer.
+#include <cstdint>
+
+namespace sound {
+
+struct Music;  // a decoded piece of music
+
+// Starts the layer and opens the audio device, mixing stereo at `mixRate`
+// frames per second (silence until something plays). False when no audio
+// device can be opened or the layer is already open; lastError() says why.
+bool open(int mixRate);
+
+// Loads and decodes a whole OGG Vorbis file (any rate, 1 .. 255 channels;
+// more than two are folded into stereo) and converts it to the mixing rate.
+// Null on failure; lastError() then names the file and why. Music lives
+// until close().
+Music* load(const char* path);
+
+// Music that decoded with damage still plays; this says what was wrong and
+// how much could be decoded. Empty for music that decoded whole.
+const char* damage(const Music* music);
+
+// Plays `music` once, from `startSeconds` into it, replacing whatever
+// played. Positions count from the music's start, so the first one reported
+// is the start's frame; a start past the end plays silence and counts on
+// from there. False when the layer is not open or there is no music.
+bool play(Music* music, double startSeconds = 0.0);
+
+// Where the listener is in the playing music, in its own frames (device
+// latency taken off, interpolated between mixing blocks, never decreasing).
+// After the music's end it keeps advancing at the music's rate. 0 when
+// nothing plays.
+uint32_t heardPosition();
+
+// The playing music's rate (frames per second in the file); 0 when nothing
+// plays.
+int rate();
+
+// Volume 0 .. 255 (values outside are clamped), for the music and anything
+// that plays after it. Takes effect within one mixing block, ramped so that
+// it never clicks. False when the layer is not open.
+bool setVolume(int volume);
+
+// Stops playback, closes the device (its thread ends) and frees all music.
+// A volume set just before is first ramped into the output (waits at most a
+// few mixing blocks), so closing right after setting 0 ends in silence.
+// Safe to call when not open; the layer can be opened again afterwards.
+void close();
+
+// Why the last call above failed, for the program's own error messages.
+const char* lastError();
+
+}  // namespace sound
