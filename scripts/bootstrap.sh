@@ -26,6 +26,8 @@ test=(
   ffmpeg libjpeg-turbo-progs lib3ds-dev assimp-utils libassimp-dev python3
   # install and package: man pages, .deb checks, desktop entry check
   help2man dpkg-dev lintian file desktop-file-utils
+  # zentrova-framelog draws its chart with gnuplot
+  gnuplot-nox
 )
 case "$task" in
   play) packages=("${play[@]}") ;;

@@ -56,7 +56,7 @@ capture::CaptureSettings benchSettings() {
       settings.options.to = to;
     }
   }
-  settings.options.runDir = ZENTROVA_BINARY_DIR "/bin";
+  settings.options.dataDir = ZENTROVA_BINARY_DIR "/bin";
   return settings;
 }
 

@@ -58,6 +58,9 @@ constexpr uint16_t kLightOuterRange = 0x465A;
 constexpr uint16_t kCamera = 0x4700;
 constexpr uint16_t kCameraRanges = 0x4720;
 
+// The frames the animation runs over (two 32-bit frame numbers), inside kKeyframes.
+constexpr uint16_t kKeyframeSegment = 0xB008;
+
 // Object nodes, inside kKeyframes.
 constexpr uint16_t kObjectNode = 0xB002;
 constexpr uint16_t kNodeHeader = 0xB010;

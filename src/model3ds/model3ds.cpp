@@ -113,6 +113,8 @@ bool Model3ds::parseBuffer(const uint8_t* bytes, size_t length, const std::strin
     cameras.clear();
     frameCount = 0;
     diagnostics.verticesAsRead.clear();
+    diagnostics.keysAsRead.clear();
+    diagnostics.hasSegment = false;
   }
   return ok;
 }

@@ -45,6 +45,18 @@ struct LoadReport {
   std::string error;                    // empty after a successful load
   std::vector<std::string> warnings;    // one line per repair, in the order met
   std::vector<uint32_t> verticesAsRead; // per mesh: vertex count before post-processing
+  // Per node, file order: its position and rotation keys as read (the
+  // baking empties the key lists).
+  struct NodeKeys {
+    uint32_t position = 0;
+    uint32_t rotation = 0;
+  };
+  std::vector<NodeKeys> keysAsRead;
+  // The key-frame segment the file declares (the frames its animation runs
+  // over), when it has one; the baked tables do not depend on it.
+  bool hasSegment = false;
+  uint32_t segmentStart = 0;
+  uint32_t segmentEnd = 0;
 };
 
 class Model3ds : public Model {

@@ -66,7 +66,18 @@ void nodePass(ModelParse& parse, const ChunkRef& main) {
   in.seek(keyframes.start);
   for (ChunkRef n{chunk_id::kObjectNode}; in.findChunk(n, keyframes);) {
     parse.model.nodes.push_back(readObjectNode(parse, n));
+    const ObjectNode& node = parse.model.nodes.back();
+    parse.report.keysAsRead.push_back({static_cast<uint32_t>(node.positionKeys.size()),
+                                       static_cast<uint32_t>(node.rotationKeys.size())});
     in.seek(n.end);
+  }
+  // The segment's two frame numbers, when its chunk holds both.
+  in.seek(keyframes.start);
+  ChunkRef segment{chunk_id::kKeyframeSegment};
+  if (in.findChunk(segment, keyframes) && segment.end >= segment.start && segment.end - segment.start >= 8) {
+    parse.report.hasSegment = true;
+    parse.report.segmentStart = in.readU32();
+    parse.report.segmentEnd = in.readU32();
   }
 }
 

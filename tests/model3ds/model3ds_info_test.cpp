@@ -55,9 +55,9 @@ size_t countLines(const std::string& text, const std::string& prefix) {
 TEST(Model3dsInfo, HelpAndUsageErrors) {
   const ToolRun help = run("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("usage: model3ds-info"), std::string::npos);
+  EXPECT_NE(help.out.find("Usage: model3ds-info"), std::string::npos);
   EXPECT_NE(help.out.find("vertices read R final V"), std::string::npos);
-  for (const char* args : {"", "--bogus x.3ds", "a.3ds b.3ds", "--node", "--node 0 --normals 0 x.3ds"}) {
+  for (const char* args : {"", "--bogus x.3ds", "--node", "--node 0 --normals 0 x.3ds", "--node one x.3ds"}) {
     const ToolRun r = run(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("model3ds-info: "), std::string::npos) << args;
@@ -108,22 +108,97 @@ TEST(Model3dsInfo, NormalsOfOneMeshAndTablesOfOneNode) {
   const std::string animated = kFixtures + "blitz3d_mak_running.3ds";
   const ToolRun node = run("--node 0 " + animated);
   ASSERT_EQ(node.status, 0) << node.err;
-  ASSERT_TRUE(std::regex_search(node.out, m, std::regex(R"re(^node 0 mesh ".*" frames (\d+)\npivot )re")));
+  const std::regex header(R"re(^node 0 mesh ".*" frames (\d+)\nkeys position \d+ rotation \d+ segment \d+ \d+\npivot )re");
+  ASSERT_TRUE(std::regex_search(node.out, m, header)) << node.out.substr(0, 200);
   EXPECT_EQ(std::stoul(m[1]), 23u);
   EXPECT_EQ(countLines(node.out, "frame "), std::stoul(m[1]));
 
-  EXPECT_EQ(run("--node 5 " + file).status, 1);
-  EXPECT_EQ(run("--normals nosuchmesh " + file).status, 1);
 }
 
+// Writes bytes to a temporary .3ds file, removed when the object goes.
+struct TempModel {
+  std::string path;
+  TempModel(const std::string& tag, const std::vector<uint8_t>& bytes)
+      : path(::testing::TempDir() + "model3ds_info_" + tag + "_" + std::to_string(getpid()) + ".3ds") {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  ~TempModel() { std::remove(path.c_str()); }
+};
+
 TEST(Model3dsInfo, NamesAreQuotedWithEscapes) {
-  const auto bytes = model3dsFile([](ChunkWriter& w) { writeMeshObject(w, "a\"b\\c\x01", {{0, 0, 0}}, {}); });
-  const std::string path = ::testing::TempDir() + "model3ds_info_quoted_" + std::to_string(getpid()) + ".3ds";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const ToolRun r = run(path);
-  std::remove(path.c_str());
+  const TempModel file("quoted",
+                       model3dsFile([](ChunkWriter& w) { writeMeshObject(w, "a\"b\\c\x01", {{0, 0, 0}}, {}); }));
+  const ToolRun r = run(file.path);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("mesh 0 \"a\\\"b\\\\c\\x01\"\n"), std::string::npos) << r.out;
+}
+
+// One mesh paired with a node whose position keys run to frame 40 while the
+// file's segment ends at 20, and a second node for it that pairs with no
+// mesh: every node shows its keys as read and the segment, in the summary
+// and in --node.
+std::vector<uint8_t> animatedModel(bool withSegment) {
+  return model3dsFile([](ChunkWriter& w) { writeMeshObject(w, "Box", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}); },
+                      [withSegment](ChunkWriter& w) {
+                        if (withSegment) w.begin(0xB008).u32(0).u32(20).end();
+                        writeNode(w, "Box", {{0, {0, 0, 0}}, {10, {1, 0, 0}}, {40, {2, 0, 0}}},
+                                  {{0, {0, 0, 0, 1}}}, 20);
+                        // A second node for the same mesh: node 1, paired with no mesh.
+                        writeNode(w, "Box", {}, {{0, {0, 0, 0, 1}}, {5, {1, 0, 0, 1}}}, 20);
+                      });
+}
+
+TEST(Model3dsInfo, NodesShowTheirKeysAndTheFilesSegment) {
+  const TempModel segmented("segment", animatedModel(true)), plain("nosegment", animatedModel(false));
+  const ToolRun r = run(segmented.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("  keys position 3 rotation 1 segment 0 20\nnode 1 unpaired\n"
+                       "  keys position 0 rotation 2 segment 0 20\nwarnings"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(run(plain.path).out.find("\n  keys position 3 rotation 1 segment none\n"), std::string::npos);
+  const ToolRun node = run("--node 0 " + segmented.path);
+  ASSERT_EQ(node.status, 0) << node.err;
+  EXPECT_NE(node.out.find("\nkeys position 3 rotation 1 segment 0 20\npivot "), std::string::npos) << node.out;
+}
+
+TEST(Model3dsInfo, OutOfRangeErrorsSayHowManyThereAre) {
+  const TempModel file("range", animatedModel(true));
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--node 2 ", ": no node 2 (the file has 2 nodes, 0 to 1)\n"},
+      {"--normals 1 ", ": no mesh \"1\" (the file has 1 mesh, 0 to 0)\n"},
+      {"--normals Lid ", ": no mesh \"Lid\" (the file has 1 mesh, 0 to 0)\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run(c.args + file.path);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.err, "model3ds-info: " + file.path + c.message);
+    EXPECT_TRUE(r.out.empty()) << c.args;
+  }
+  const TempModel empty("nomesh", model3dsFile(nullptr));
+  EXPECT_NE(run("--normals 0 " + empty.path).err.find("(the file has no meshes)"), std::string::npos);
+}
+
+// Several files are shown in turn; one that fails is named and the rest are
+// still shown, with status 1.
+TEST(Model3dsInfo, SeveralFilesEachInTurn) {
+  const TempModel a("a", animatedModel(true)), b("b", animatedModel(false));
+  const ToolRun both = run(a.path + " " + b.path);
+  EXPECT_EQ(both.status, 0) << both.err;
+  const size_t first = both.out.find("file \"" + a.path + "\"\n"), second = both.out.find("file \"" + b.path + "\"\n");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_EQ(countLines(both.out, "meshes 1"), 2u);
+
+  const ToolRun broken = run("--node 1 " + a.path + " /nonexistent/x.3ds " + b.path);
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(broken.err, "model3ds-info: /nonexistent/x.3ds: cannot open: No such file or directory\n");
+  EXPECT_EQ(countLines(broken.out, "file \""), 2u);
+  EXPECT_EQ(countLines(broken.out, "node 1 unpaired frames "), 2u);
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST(AssetgenUsage, BadCommandLinesAreRefusedWithAHint) {
     const char* says;
   } cases[] = {
       {"", 2, "no output folder given"},
-      {"--bogus out", 2, "unknown option '--bogus'"},
+      {"--bogus out", 2, "unrecognized option '--bogus'"},
       {"one two", 2, "more than one output folder given"},
-      {"out --font", 2, "--font needs a file name"},
+      {"out --font", 2, "option '--font' requires an argument"},
       {"--help", 0, "Usage: zentrova-assetgen"},
       {"--icon 64", 2, "--icon needs a size and a file name"},
       {"--icon 8 icon.png", 2, "--icon size '8' is not a number from 16 to 512"},
@@ -130,17 +130,31 @@ TEST_F(AssetgenCli, AnOutputPathThatIsAFileIsNamedAndRefused) {
   EXPECT_NE(run.output.find(file.string() + ": not a folder"), std::string::npos) << run.output;
 }
 
-TEST_F(AssetgenCli, AFontThatCannotBeReadFailsOnlyTheLetteredPictures) {
-  const std::string font = (dir_ / "missing-font.ttf").string();
-  const GeneratorRun run = runGenerator("--font '" + font + "' " + quoted());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find(font), std::string::npos) << run.output;
-  for (const std::string& path : assetgen::assetPaths()) {
-    if (path == kMusic) continue;
-    SCOPED_TRACE(path);
-    EXPECT_EQ(fs::exists(dir_ / path), !assetgen::needsFont(path));
+// A font named on the command line is opened before anything is written:
+// one that cannot be used leaves the output folder as it was (and a new one
+// unmade).
+TEST_F(AssetgenCli, ABadFontIsRefusedBeforeAnyFileIsWritten) {
+  writeText(dir_ / "not-a-font.ttf", "plain text, not a font");
+  const struct {
+    std::string font;
+    const char* says;
+  } cases[] = {
+      {(dir_ / "missing-font.ttf").string(), "cannot open the font file"},
+      {(dir_ / "not-a-font.ttf").string(), "not a font FreeType can read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.font);
+    for (const fs::path& out : {dir_, dir_ / "new"}) {
+      const GeneratorRun run = runGenerator("--font '" + c.font + "' '" + out.string() + "'");
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.output.find(c.font + ": " + c.says), std::string::npos) << run.output;
+      EXPECT_NE(run.output.find("nothing was written"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "new"));
+    EXPECT_FALSE(fs::exists(dir_ / "textures"));
+    EXPECT_FALSE(fs::exists(dir_ / assetgen::kRecordFile));
+    EXPECT_EQ(readText(dir_ / kMusic), kStandIn);
   }
-  EXPECT_EQ(readText(dir_ / kMusic), kStandIn);
 }
 
 TEST_F(AssetgenCli, KeepsOtherPeoplesFilesAndLooksAfterItsOwn) {

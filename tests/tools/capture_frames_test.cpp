@@ -112,6 +112,10 @@ TEST(CaptureWholeShow, EndsOnTheFrameWhereTheFadeOutEndsAndThatFrameIsBlack) {
   const capture_test::ShowEnd end = capture_test::expectedShowEnd(10);
   const auto files = capture_test::pngFiles(folder.path);
   ASSERT_EQ(static_cast<int64_t>(files.size()), end.lastFrame);
+  // The tool predicts the same end before it starts (to refuse a start past
+  // it and to size its progress bar), at any rate.
+  for (int fps : {10, 7, 60, 1000})
+    EXPECT_EQ(capture::showLastFrame(fps), capture_test::expectedShowEnd(fps).lastFrame) << fps;
   EXPECT_EQ(files.front().filename(), capture::frameFileName(1));
   EXPECT_EQ(files.back().filename(), capture::frameFileName(end.lastFrame));
   EXPECT_NE(run.err.find("the end of the show"), std::string::npos) << run.err;

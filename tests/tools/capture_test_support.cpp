@@ -14,9 +14,9 @@ namespace capture_test {
 
 ProgramRun runCapture(const std::vector<std::string>& args, const std::string& folder,
                       const std::vector<std::pair<std::string, std::string>>& env) {
-  // The show's music and textures are found through --run-dir.
+  // The show's music and textures are found through --data-dir.
   std::vector<std::string> all = args;
-  all.insert(all.begin(), {"--run-dir", folder.empty() ? std::string(ZENTROVA_BINARY_DIR "/bin") : folder});
+  all.insert(all.begin(), {"--data-dir", folder.empty() ? std::string(ZENTROVA_BINARY_DIR "/bin") : folder});
   return runProgram(CAPTURE_EXE, all, env);
 }
 

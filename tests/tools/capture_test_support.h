@@ -16,7 +16,7 @@ using test_support::readFile;
 using test_support::runProgram;
 using test_support::TempFolder;
 
-// zentrova-capture from the build with --run-dir `folder` (default:
+// zentrova-capture from the build with --data-dir `folder` (default:
 // build/bin, where the show's music and textures are).
 ProgramRun runCapture(const std::vector<std::string>& args, const std::string& folder = "",
                       const std::vector<std::pair<std::string, std::string>>& env = {});

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture.h"
 #include "capture/capture_options.h"
+#include "capture/video_encoder.h"
 #include "capture/heard_music.h"
 #include "capture/png_file.h"
 #include "capture/progress.h"
@@ -32,11 +34,11 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(options.height, 600);
   EXPECT_EQ(options.framesDir, "out");
   EXPECT_TRUE(options.videoPath.empty());
-  EXPECT_TRUE(options.runDir.empty());
+  EXPECT_TRUE(options.dataDir.empty());
   EXPECT_EQ(options.pngCompression, capture::PngCompression::None);
 
   ASSERT_TRUE(parse({"--fps=25", "--size", "64x48", "--video", "a b;c.mp4", "--frames=f", "--from", "1.5",
-                     "--to=2", "--run-dir", "bin", "--png-compression", "fast"},
+                     "--to=2", "--data-dir", "bin", "--png-compression", "fast"},
                     options, error))
       << error;
   EXPECT_EQ(options.fps, 25);
@@ -45,11 +47,28 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(options.videoPath, "a b;c.mp4");
   EXPECT_EQ(options.framesDir, "f");
   EXPECT_EQ(options.pngCompression, capture::PngCompression::Fast);
-  EXPECT_EQ(options.runDir, "bin");
+  EXPECT_EQ(options.dataDir, "bin");
   EXPECT_DOUBLE_EQ(options.from, 1.5);
   EXPECT_DOUBLE_EQ(options.to, 2.0);
+  ASSERT_TRUE(parse({"--frames", "f", "--run-dir=old"}, options, error)) << error;  // the former name
+  EXPECT_EQ(options.dataDir, "old");
   ASSERT_TRUE(parse({"--frames", "f", "--png-compression=none"}, options, error)) << error;
   EXPECT_EQ(options.pngCompression, capture::PngCompression::None);
+
+  const struct {
+    const char* name;
+    capture::VideoContainer container;
+  } containers[] = {{"a.mp4", capture::VideoContainer::Mp4},
+                    {"dir.mkv/a.MKV", capture::VideoContainer::Matroska},
+                    {"a.b.mov", capture::VideoContainer::QuickTime}};
+  for (const auto& c : containers) {
+    ASSERT_TRUE(parse({"--video", c.name, "--crf", "0", "--preset", "veryslow"}, options, error)) << error;
+    EXPECT_EQ(options.container, c.container) << c.name;
+    EXPECT_EQ(options.crf, 0);
+    EXPECT_EQ(options.preset, "veryslow");
+  }
+  // The last frame the show draws can be asked for; the next cannot.
+  ASSERT_TRUE(parse({"--frames", "d", "--at", "76.88"}, options, error)) << error;
 
   ASSERT_TRUE(parse({"--help"}, options, error));
   EXPECT_TRUE(options.help);
@@ -69,7 +88,7 @@ TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
       {{"--frames", "d", "--fps", "-3"}, "--fps"},
       {{"--frames", "d", "--fps", "\t5"}, "--fps"},
       {{"--frames", "d", "--fps", "99999999999999999999"}, "--fps"},
-      {{"--frames", "d", "--fps"}, "--fps needs a value"},
+      {{"--frames", "d", "--fps"}, "option '--fps' requires an argument"},
       {{"--frames", "d", "--size", "800"}, "--size"},
       {{"--frames", "d", "--size", "0x600"}, "--size"},
       {{"--frames", "d", "--size", "800x8193"}, "--size"},
@@ -87,9 +106,17 @@ TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
       {{"--frames", "d", "--to", "0.01"}, "no frame"},  // frame 1 is at 1/60 s
       {{"--frames", ""}, "--frames needs a non-empty name"},
       {{"--frames", "d", "--png-compression", "small"}, "--png-compression: expected none or fast"},
-      {{"--frames", "d", "--loud"}, "unknown option '--loud'"},
+      {{"--frames", "d", "--loud"}, "unrecognized option '--loud'"},
       {{"--frames", "d", "extra"}, "unexpected argument 'extra'"},
-      {{"--help=yes"}, "takes no value"},
+      {{"--video", "v.avi"}, "must end in .mp4, .mkv or .mov"},
+      {{"--video", "v"}, "must end in .mp4, .mkv or .mov"},
+      {{"--video", "mp4/v"}, "must end in .mp4, .mkv or .mov"},
+      {{"--video", "v.mp4", "--crf", "52"}, "--crf: expected a whole number from 0 to 51"},
+      {{"--video", "v.mp4", "--preset", "quick"}, "--preset: expected one of"},
+      {{"--frames", "d", "--crf", "20"}, "--crf sets the video encoder"},
+      {{"--frames", "d", "--at", "76.9"}, "--at 76.900: the show ends at demo time 76.883 (frame 4613"},
+      {{"--frames", "d", "--from", "100", "--fps", "10"}, "--from 100.000: the show ends at demo time"},
+      {{"--help=yes"}, "doesn't allow an argument"},
   };
   for (const Case& c : cases) {
     CaptureOptions options;
@@ -221,17 +248,62 @@ TEST(HeardMusic, SilenceAfterTheMusicAndExactFrameBoundaries) {
   EXPECT_EQ(out.back(), 0.0f);
 }
 
-TEST(Progress, LineShowsFramePercentRateAndTimeLeft) {
-  const std::string line = capture::progressLine(250, 1000, 10.0);
-  EXPECT_NE(line.find("frame 250/1000"), std::string::npos) << line;
-  EXPECT_NE(line.find("25.0 %"), std::string::npos) << line;
-  EXPECT_NE(line.find("25.0 fps"), std::string::npos) << line;
-  EXPECT_NE(line.find("0:30 left"), std::string::npos) << line;
-  EXPECT_NE(line.find("[######.................."), std::string::npos) << line;
-  // An estimate that the show outlasts never shows more than 100 %.
-  EXPECT_NE(capture::progressLine(1010, 1000, 10.0).find("frame 1010/1010 100.0 %"), std::string::npos);
+// --from 44 --to 45.5 at 60 fps: 2639 frames are stepped, then 91 written.
+// Each phase has its own count, share, rate and time left; the writing
+// phase counts written frames only.
+TEST(Progress, SteppingAndWritingAreSeparatePhases) {
+  const struct {
+    int64_t frame;
+    double seconds;
+    const char* parts[4];
+  } cases[] = {
+      {1320, 5.0, {"stepping to frame 2640: 1320/2639", " 50.0 %", "264.0 fps", "0:05 left"}},
+      {2639, 10.0, {"stepping to frame 2640: 2639/2639", "100.0 %", "[########################]", "0:00 left"}},
+      {2640, 0.5, {"frame 2640, written 1/91", "  1.1 %", "2.0 fps", "0:45 left"}},
+      {2684, 10.0, {"frame 2684, written 45/91", " 49.5 %", "4.5 fps", "0:10 left"}},
+      {2730, 20.0, {"written 91/91", "100.0 %", "[########################]", "0:00 left"}},
+  };
+  for (const auto& c : cases) {
+    const std::string line = capture::progressLine(c.frame, 2640, 2730, c.seconds);
+    for (const char* part : c.parts) EXPECT_NE(line.find(part), std::string::npos) << part << " in: " << line;
+  }
+  // From frame 1 there is no stepping phase; a bar never passes 100 %.
+  EXPECT_NE(capture::progressLine(250, 1, 1000, 10.0).find("written 250/1000  25.0 %   25.0 fps 0:30 left"),
+            std::string::npos);
+  EXPECT_NE(capture::progressLine(1010, 1, 1000, 10.0).find("100.0 %"), std::string::npos);
   EXPECT_EQ(capture::clockText(3725.0), "1:02:05");
   EXPECT_EQ(capture::clockText(59.4), "0:59");
+}
+
+TEST(Summary, CountsFilesInTheRightNumber) {
+  capture::CaptureSettings settings;
+  settings.options.framesDir = "out";
+  capture::CaptureReport report;
+  report.firstFrame = report.lastFrame = 2700;
+  report.wallSeconds = 1.0;
+  EXPECT_NE(capture::summaryLine(settings, report).find("out/ (1 PNG file)"), std::string::npos)
+      << capture::summaryLine(settings, report);
+  report.lastFrame = 2701;
+  EXPECT_NE(capture::summaryLine(settings, report).find("out/ (2 PNG files)"), std::string::npos);
+}
+
+TEST(VideoEncoder, QualityAndContainerReachFfmpeg) {
+  auto after = [](const std::vector<std::string>& args, const std::string& name) {
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+      if (args[i] == name) return args[i + 1];
+    return std::string("(missing)");
+  };
+  const auto defaults = capture::encoderArguments(64, 48, 30, capture::VideoQuality{}, "v.mp4");
+  EXPECT_EQ(after(defaults, "-crf"), "18");
+  EXPECT_EQ(after(defaults, "-preset"), "ultrafast");
+  const auto chosen = capture::encoderArguments(64, 48, 30, capture::VideoQuality{28, "medium"}, "v.mp4");
+  EXPECT_EQ(after(chosen, "-crf"), "28");
+  EXPECT_EQ(after(chosen, "-preset"), "medium");
+  for (const char* format : {"mp4", "matroska", "mov"}) {
+    const auto mux = capture::muxArguments("v.mp4", "", capture::kMixRate, format, "out");
+    EXPECT_EQ(after(mux, "-f"), format);
+    EXPECT_EQ(after(mux, "-y"), "out");
+  }
 }
 
 }  // namespace

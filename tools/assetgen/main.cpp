@@ -2,10 +2,13 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "assetgen/font.h"
 #include "assetgen/generator.h"
 #include "assetgen/icon.h"
+#include "cli/command_line.h"
+#include "cli/version.h"
 
 namespace {
 
@@ -24,20 +27,22 @@ const char* const kUsage =
     "OUTPUT_DIR/.zentrova-assetgen.\n"
     "\n"
     "Options:\n"
-    "  --force      write every file, replacing whatever is there\n"
-    "  --quiet      report only kept files and errors\n"
-    "  --font FILE  draw the lettering with this font instead of DejaVu Sans\n"
-    "               Bold (Debian package fonts-dejavu-core)\n"
-    "  --icon SIZE FILE.png\n"
-    "               write the desktop icon instead: the title card scaled to\n"
-    "               SIZE x SIZE pixels (16 to 512) as a PNG file\n"
-    "  --help       show this text\n"
+    "  --force        write every file, replacing whatever is there\n"
+    "  --quiet        report only kept files and errors\n"
+    "  --font FILE    draw the lettering with this font instead of DejaVu Sans\n"
+    "                 Bold (Debian package fonts-dejavu-core); a font that\n"
+    "                 cannot be used stops the run before anything is written\n"
+    "  --icon SIZE    write the desktop icon instead: the title card scaled to\n"
+    "                 SIZE x SIZE pixels (16 to 512) as the PNG file named in\n"
+    "                 place of OUTPUT_DIR\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the version\n"
     "\n"
     "Exit status: 0 when all files are in place, 1 when a file could not be\n"
     "made or written, 2 for a usage error.\n";
 
 int usageError(const std::string& message) {
-  std::cerr << "zentrova-assetgen: " << message << "\n" << "Try 'zentrova-assetgen --help'.\n";
+  std::cerr << cli::usageErrorText("zentrova-assetgen", message);
   return 2;
 }
 
@@ -61,44 +66,52 @@ int writeIconFile(const std::string& fontOption, int size, const std::string& pa
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<cli::OptionSpec> specs = {{"help", cli::Value::None, 'h'},
+                                              {"version", cli::Value::None, 'V'},
+                                              {"force", cli::Value::None},
+                                              {"quiet", cli::Value::None},
+                                              {"font", cli::Value::Required},
+                                              {"icon", cli::Value::Required}};
+  cli::ParsedArgs args;
+  std::string parseError;
+  if (!cli::parseCommandLine(argc, argv, specs, args, parseError)) return usageError(parseError);
+  if (args.has("help")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (args.has("version")) {
+    std::cout << cli::versionText("zentrova-assetgen", ZENTROVA_VERSION);
+    return 0;
+  }
   assetgen::GeneratorOptions options;
-  bool haveDir = false;
-  std::string iconPath;
-  int iconSize = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg == "--force") {
-      options.force = true;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (arg == "--font") {
-      if (i + 1 >= argc) return usageError("--font needs a file name");
-      options.fontPath = argv[++i];
-    } else if (arg == "--icon") {
-      if (i + 2 >= argc) return usageError("--icon needs a size and a file name");
-      const std::string size = argv[++i];
-      iconPath = argv[++i];
-      if (size.empty() || size.size() > 3 || size.find_first_not_of("0123456789") != std::string::npos ||
-          std::stoi(size) < 16 || std::stoi(size) > 512)
-        return usageError("--icon size '" + size + "' is not a number from 16 to 512");
-      iconSize = std::stoi(size);
-      if (iconPath.empty()) return usageError("--icon needs a file name");
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
-    } else if (haveDir) {
-      return usageError("more than one output folder given");
-    } else {
-      options.outputDir = arg;
-      haveDir = true;
+  options.force = args.has("force");
+  options.quiet = args.has("quiet");
+  if (const std::string* font = args.value("font")) {
+    if (font->empty()) return usageError("--font: the file name is empty");
+    options.fontPath = *font;
+  }
+  if (const std::string* size = args.value("icon")) {
+    if (args.operands.empty() || args.operands.front().empty())
+      return usageError("--icon needs a size and a file name");
+    if (args.operands.size() > 1) return usageError("--icon writes one file; no output folder is taken");
+    if (size->empty() || size->size() > 3 || size->find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(*size) < 16 || std::stoi(*size) > 512)
+      return usageError("--icon size '" + *size + "' is not a number from 16 to 512");
+    return writeIconFile(options.fontPath, std::stoi(*size), args.operands.front());
+  }
+  if (args.operands.size() > 1) return usageError("more than one output folder given");
+  const bool haveDir = args.operands.size() == 1;
+  if (haveDir) options.outputDir = args.operands.front();
+  if (!haveDir || options.outputDir.empty()) return usageError("no output folder given");
+  // A font the user named must be usable before any file is written, or a
+  // run would leave the pictures without lettering missing and the rest new.
+  if (!options.fontPath.empty()) {
+    assetgen::Font font;
+    std::string error;
+    if (!assetgen::openFont(options.fontPath, font, error)) {
+      std::cerr << "zentrova-assetgen: " << error << "; nothing was written\n";
+      return 1;
     }
   }
-  if (iconSize > 0) {
-    if (haveDir) return usageError("--icon writes one file; no output folder is taken");
-    return writeIconFile(options.fontPath, iconSize, iconPath);
-  }
-  if (!haveDir || options.outputDir.empty()) return usageError("no output folder given");
   return assetgen::runGenerator(options, std::cout, std::cerr);
 }

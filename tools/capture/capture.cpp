@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "capture/frame_readback.h"
 #include "capture/heard_music.h"
 #include "capture/png_file.h"
+#include "capture/temp_file.h"
 #include "capture/video_encoder.h"
 #include "cli/data_dir.h"
 
@@ -55,30 +57,6 @@ int volumeAfterFrame() {
   return app::fadeLevel(app::headlessDemoTime(), fadeStart).volume;
 }
 
-// A temporary file beside `path` (same folder, so the final rename stays on
-// one file system), removed when this goes out of scope unless kept.
-struct TempFile {
-  std::string path;
-  bool keep = false;
-  ~TempFile() {
-    if (!path.empty() && !keep) std::remove(path.c_str());
-  }
-};
-
-bool makeTempFile(const std::string& beside, const std::string& tag, TempFile& file, std::string& error) {
-  std::string name = beside + "." + tag + "-XXXXXX";
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
-  const int fd = mkstemp(buffer.data());
-  if (fd < 0) {
-    error = beside + ": cannot make a temporary file beside it: " + std::strerror(errno);
-    return false;
-  }
-  close(fd);
-  file.path = buffer.data();
-  return true;
-}
-
 bool writeFloats(const std::string& path, const std::vector<float>& samples, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wbe");
   if (!file) {
@@ -92,18 +70,348 @@ bool writeFloats(const std::string& path, const std::vector<float>& samples, std
   return ok;
 }
 
-// Enters the run folder for the show's relative paths; leaves it again when
-// the capture is over.
-struct RunFolder {
+// Enters the data folder for the show's relative paths; leaves it again
+// when the capture is over.
+struct DataFolder {
   fs::path previous;
   bool entered = false;
-  ~RunFolder() {
+  ~DataFolder() {
     if (entered) {
       std::error_code ignored;
       fs::current_path(previous, ignored);
     }
   }
 };
+
+// The output folders this capture made, deepest last. A failed capture
+// removes them again if they are empty, so a refused or broken run leaves no
+// empty folder behind; complete frames written before a failure are kept.
+struct MadeFolders {
+  std::vector<fs::path> made;
+  bool keep = false;
+  ~MadeFolders() {
+    if (keep) return;
+    std::error_code ignored;
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+      if (fs::is_empty(*folder, ignored)) fs::remove(*folder, ignored);
+  }
+};
+
+bool makeFolders(const fs::path& folder, MadeFolders& folders, std::error_code& failure) {
+  std::vector<fs::path> missing;
+  for (fs::path at = folder; !at.empty() && !fs::exists(at, failure); at = at.parent_path()) {
+    missing.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  failure.clear();
+  fs::create_directories(folder, failure);
+  for (auto at = missing.rbegin(); at != missing.rend(); ++at)
+    if (fs::is_directory(*at)) folders.made.push_back(*at);
+  return !failure;
+}
+
+// What a capture holds while it runs. Members are released in reverse
+// order: the writer thread stops before the encoder is closed, the encoder
+// before its file is removed, GL objects before their context, and the data
+// folder is left last.
+struct CaptureJob {
+  const CaptureSettings& settings;
+  const CaptureOptions& options;
+  FrameSpan span;
+  int64_t lastFrame = 0;  // the last frame to write: --to's, or the show's last
+  bool toPng = false, toVideo = false;
+  int width = 0, height = 0, fps = 0;
+  mode_t fileMode = 0644;
+  std::string framesDir, videoPath;  // absolute
+  std::string ffmpeg;
+
+  DataFolder dataFolder;
+  MadeFolders madeFolders;
+  MusicSamples music;
+
+  struct Run {
+    app::HeadlessRun run;
+    bool open = false;
+    bool keep = false;
+    ~Run() {
+      if (open && !keep) app::closeHeadlessRun(run);
+    }
+  } show;
+
+  struct Readback {
+    FrameReadback readback;
+    ~Readback() { destroyReadback(readback); }
+  } readback;
+
+  TempFile videoTemp;
+  struct Encoder {
+    VideoEncoder encoder;
+    ~Encoder() { finishChild(encoder.child); }
+  } encoder;
+
+  struct Queue {
+    FrameQueue queue;
+    ~Queue() {
+      std::string ignored;
+      finishFrameQueue(queue, ignored);
+    }
+  } queue;
+
+  // The frame loop's state.
+  std::vector<int> volumes = {255};  // volumes[k]: after frame k
+  int64_t frame = 0;                 // the last frame drawn
+  int64_t readPending = -1;          // read back but not yet handed to the writer
+
+  explicit CaptureJob(const CaptureSettings& s) : settings(s), options(s.options) {
+    span = selectFrames(options);
+    lastFrame = std::min(span.last, showLastFrame(options.fps));
+    toPng = !options.framesDir.empty();
+    toVideo = !options.videoPath.empty();
+    width = options.width;
+    height = options.height;
+    fps = options.fps;
+    fileMode = newFileMode();
+    // Output names are the user's, relative to where the tool was started.
+    std::error_code ignored;
+    if (toPng) framesDir = fs::absolute(options.framesDir, ignored).string();
+    if (toVideo) videoPath = fs::absolute(options.videoPath, ignored).string();
+  }
+  bool capturing() const { return toPng || toVideo; }
+};
+
+// Where a file of the show was looked for, and how to look elsewhere.
+std::string dataDirNote(const cli::DataDirPlaces& places, const std::string& dataDir) {
+  const char* how = !places.option.empty()           ? "given with --data-dir"
+                    : !places.environment.empty()    ? "given in ZENTROVA_DATA_DIR"
+                    : dataDir == places.workingDir   ? "the working directory"
+                                                     : "the installed data folder";
+  return "(the show's files were read from " + dataDir + ", " + how +
+         "; name another folder with --data-dir DIR or ZENTROVA_DATA_DIR)";
+}
+
+// Everything the capture reads, checked before anything is written: ffmpeg,
+// the data folder, the music (for a video) and the textures (the show's
+// start-up on a headless context).
+bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
+  if (job.toVideo) {
+    job.ffmpeg = findProgram("ffmpeg");
+    if (job.ffmpeg.empty()) {
+      error = ffmpegMissingMessage();
+      return false;
+    }
+  }
+  // The data folder given, else where the player would find it
+  // (ZENTROVA_DATA_DIR, the working directory, the installed copy).
+  std::string dataDir;
+  const cli::DataDirPlaces places = cli::dataDirPlaces(job.options.dataDir, nullptr);
+  if (!cli::findDataDir(places, dataDir, error)) return false;
+  std::error_code failure;
+  job.dataFolder.previous = fs::current_path(failure);
+  fs::current_path(dataDir, failure);
+  if (failure) {
+    error = dataDir + ": cannot enter the data folder: " + failure.message();
+    return false;
+  }
+  job.dataFolder.entered = true;
+  report.withMusic = job.toVideo && app::soundEnabled;
+  const bool loaded = (!report.withMusic || loadMusic(app::kMusicFile, job.music, error)) &&
+                      app::openHeadlessRun(job.show.run, job.width, job.height, job.fps, error);
+  if (!loaded) {
+    error += "\n" + dataDirNote(places, dataDir);
+    return false;
+  }
+  job.show.open = true;
+  job.show.keep = job.settings.keepContext;
+  return true;
+}
+
+// Writes one picture to the PNG folder and/or the encoder; runs on the
+// writer thread.
+bool writeFrame(CaptureJob& job, int64_t frame, const uint8_t* bgrx, std::string& why) {
+  if (job.toPng && !writePngBgrx(job.framesDir + "/" + frameFileName(frame), bgrx, job.width, job.height,
+                                 job.options.pngCompression, why))
+    return false;
+  return !job.toVideo || sendVideoFrame(job.encoder.encoder, bgrx, why);
+}
+
+// The frames folder, the readback buffers, the video encoder and the writer
+// thread.
+bool prepareOutputs(CaptureJob& job, std::string& error) {
+  if (job.toPng) {
+    std::error_code failure;
+    if (!makeFolders(job.framesDir, job.madeFolders, failure)) {
+      error = job.options.framesDir + ": cannot make the folder: " + failure.message();
+      return false;
+    }
+  }
+  if (job.capturing() && !createReadback(job.readback.readback, job.width, job.height)) {
+    error = "the GL context cannot hold two " + std::to_string(job.width) + "x" + std::to_string(job.height) +
+            " frames for reading back";
+    return false;
+  }
+  if (job.toVideo) {
+    const VideoQuality quality{job.options.crf, job.options.preset};
+    if (!makeTempFile(job.videoPath, "video", job.fileMode, job.videoTemp, error) ||
+        !startVideoEncoder(job.encoder.encoder, job.ffmpeg, job.videoTemp.path, job.width, job.height, job.fps,
+                           quality, error))
+      return false;
+  }
+  if (job.capturing()) {
+    const size_t frameBytes = static_cast<size_t>(job.width) * static_cast<size_t>(job.height) * 4;
+    startFrameQueue(job.queue.queue, frameBytes, kPoolSize,
+                    [&job](int64_t frame, const uint8_t* bgrx, std::string& why) {
+                      return writeFrame(job, frame, bgrx, why);
+                    });
+  }
+  return true;
+}
+
+// Hands frame `frame`, read back earlier, to the writer.
+bool handOver(CaptureJob& job, int64_t frame, CaptureReport& report, std::string& error) {
+  const auto waitStart = Clock::now();
+  size_t buffer = 0;
+  uint8_t* pixels = acquireFrameBuffer(job.queue.queue, buffer);
+  report.waitSeconds += secondsSince(waitStart);
+  if (!pixels) {
+    error = job.queue.queue.error;
+    return false;
+  }
+  const auto takeStart = Clock::now();
+  const bool taken = takeReadback(job.readback.readback, frame, pixels);
+  report.readbackSeconds += secondsSince(takeStart);
+  report.copySeconds += secondsSince(takeStart);
+  if (!taken) {
+    error = "GL cannot map the picture of frame " + std::to_string(frame) + " for reading";
+    return false;
+  }
+  submitFrame(job.queue.queue, frame, buffer);
+  return true;
+}
+
+// Draws one frame; a frame to be written is read back (the previous one is
+// handed to the writer meanwhile), one before the first written frame is
+// only stepped, unseen (rasterisation off where GL allows). Returns false when
+// the show has no more frames or the capture fails (`error` set then).
+bool drawFrame(CaptureJob& job, CaptureReport& report, std::string& error) {
+  const int64_t next = job.frame + 1;
+  const bool written = next >= job.span.first;
+  const auto stepStart = Clock::now();
+  if (!app::stepHeadlessFrame(job.show.run, !written || job.settings.discardAll)) return false;
+  job.frame = next;
+  job.volumes.push_back(volumeAfterFrame());
+  if (!written) {
+    report.skipSeconds += secondsSince(stepStart);
+    return true;
+  }
+  if (report.firstFrame == 0) report.firstFrame = job.frame;
+  report.lastFrame = job.frame;
+  report.lastDemoTime = app::headlessDemoTime();
+  if (job.capturing()) {
+    const auto readStart = Clock::now();
+    queueReadback(job.readback.readback, job.frame);
+    report.readbackSeconds += secondsSince(readStart);
+    if (job.readPending > 0 && !handOver(job, job.readPending, report, error)) return false;
+    job.readPending = job.frame;
+  } else {
+    glFinish();
+  }
+  report.frameSeconds += secondsSince(stepStart);
+  return true;
+}
+
+// The frame loop: from demo time 0 up to the last frame asked for or the
+// show's end, then the last frame read back goes to the writer.
+bool stepFrames(CaptureJob& job, CaptureReport& report, std::string& error) {
+  Progress progress;
+  startProgress(progress, job.settings.progressBar, job.span.first, job.lastFrame);
+  double frameCpuStart = -1.0;
+  bool ok = true;
+  while (job.frame < job.span.last) {
+    if (stopRequested()) {
+      error = "interrupted";
+      ok = false;
+      break;
+    }
+    if (job.frame + 1 >= job.span.first && frameCpuStart < 0.0) frameCpuStart = cpuSeconds(RUSAGE_SELF);
+    if (!drawFrame(job, report, error)) {
+      ok = error.empty();
+      break;
+    }
+    updateProgress(progress, job.frame);
+    if (job.show.run.ended) {
+      report.showEnded = true;
+      break;
+    }
+  }
+  report.framesStepped = job.frame;
+  if (ok && job.readPending > 0) {
+    const auto lastStart = Clock::now();
+    ok = handOver(job, job.readPending, report, error);
+    report.frameSeconds += secondsSince(lastStart);
+  }
+  if (frameCpuStart >= 0.0) report.frameCpuSeconds = cpuSeconds(RUSAGE_SELF) - frameCpuStart;
+  updateProgress(progress, job.frame, true);
+  endProgress(progress);
+  return ok;
+}
+
+// Waits for the writer and the encoder; a run that ended before the first
+// frame asked for is a failure. `ok` is the frame loop's result: the first
+// error is the one reported.
+bool finishWriting(CaptureJob& job, CaptureReport& report, bool ok, std::string& error) {
+  std::string writeError;
+  const bool written = finishFrameQueue(job.queue.queue, writeError);
+  report.writerCpuSeconds = job.queue.queue.writerCpuSeconds;
+  if (ok && !written) {
+    error = writeError;
+    ok = false;
+  }
+  if (ok && report.firstFrame == 0) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "the show ends with frame %lld (demo time %.3f s), before the first frame asked for (frame "
+                  "%lld, demo time %.3f s)",
+                  static_cast<long long>(job.frame), app::headlessDemoTime(), static_cast<long long>(job.span.first),
+                  static_cast<double>(job.span.first) / job.fps);
+    error = text;
+    ok = false;
+  }
+  if (job.toVideo) {
+    std::string encodeError;
+    const bool encoded = finishVideoEncoder(job.encoder.encoder, encodeError);
+    if (ok && !encoded) {
+      error = encodeError;
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+// The music as heard over the written frames and the encoded pictures, put
+// together into a temporary file that then replaces the output in one
+// rename.
+bool muxVideo(CaptureJob& job, const CaptureReport& report, std::string& error) {
+  TempFile audioTemp, outputTemp;
+  if (report.withMusic) {
+    std::vector<float> samples;
+    mixFrames(job.music, job.fps, report.firstFrame, report.lastFrame, job.volumes, samples);
+    if (!makeTempFile(job.videoPath, "audio", job.fileMode, audioTemp, error) ||
+        !writeFloats(audioTemp.path, samples, error))
+      return false;
+  }
+  if (!makeTempFile(job.videoPath, "part", job.fileMode, outputTemp, error) ||
+      !runFfmpeg(job.ffmpeg,
+                 muxArguments(job.videoTemp.path, audioTemp.path, kMixRate, containerFormat(job.options.container),
+                              outputTemp.path),
+                 "put the video and the music together", error))
+    return false;
+  if (std::rename(outputTemp.path.c_str(), job.videoPath.c_str()) != 0) {
+    error = job.options.videoPath + ": cannot write: " + std::strerror(errno);
+    return false;
+  }
+  outputTemp.keep = true;
+  return true;
+}
 
 }  // namespace
 
@@ -117,230 +425,19 @@ bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::str
   const auto runStart = Clock::now();
   const double childrenCpuStart = cpuSeconds(RUSAGE_CHILDREN);
   report = CaptureReport{};
-  const CaptureOptions& options = settings.options;
-  const FrameSpan span = selectFrames(options);
-  const bool toPng = !options.framesDir.empty(), toVideo = !options.videoPath.empty();
-  const bool capturing = toPng || toVideo;
-  const int width = options.width, height = options.height, fps = options.fps;
-  const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-
-  // Output names are the user's, relative to where the tool was started.
-  std::error_code failure;
-  const std::string framesDir = toPng ? fs::absolute(options.framesDir, failure).string() : "";
-  const std::string videoPath = toVideo ? fs::absolute(options.videoPath, failure).string() : "";
-
-  std::string ffmpeg;
-  if (toVideo) {
-    ffmpeg = findProgram("ffmpeg");
-    if (ffmpeg.empty()) {
-      error = ffmpegMissingMessage();
-      return false;
-    }
-  }
-  if (toPng) {
-    fs::create_directories(framesDir, failure);
-    if (failure) {
-      error = options.framesDir + ": cannot make the folder: " + failure.message();
-      return false;
-    }
-  }
-
-  // The run folder as given, else the show's data folder where the player
-  // would find it (ZENTROVA_DATA_DIR, the working directory, the installed
-  // copy).
-  std::string runDir = options.runDir;
-  if (runDir.empty() && !cli::findDataDir(cli::dataDirPlaces("", nullptr), runDir, error)) return false;
-  RunFolder runFolder;
-  runFolder.previous = fs::current_path(failure);
-  fs::current_path(runDir, failure);
-  if (failure) {
-    error = runDir + ": cannot enter the run folder: " + failure.message();
-    return false;
-  }
-  runFolder.entered = true;
-
-  // The music first: a missing file is found before any frame is drawn.
-  MusicSamples music;
-  report.withMusic = toVideo && app::soundEnabled;
-  if (report.withMusic && !loadMusic(app::kMusicFile, music, error)) return false;
-
-  app::HeadlessRun run;
-  if (!app::openHeadlessRun(run, width, height, fps, error)) return false;
-  struct RunCloser {
-    app::HeadlessRun& run;
-    bool keep;
-    ~RunCloser() {
-      if (!keep) app::closeHeadlessRun(run);
-    }
-  } runCloser{run, settings.keepContext};
-
-  FrameReadback readback;
-  if (capturing && !createReadback(readback, width, height)) {
-    error = "the GL context cannot hold two " + std::to_string(width) + "x" + std::to_string(height) +
-            " frames for reading back";
-    return false;
-  }
-  struct ReadbackCloser {
-    FrameReadback& readback;
-    ~ReadbackCloser() { destroyReadback(readback); }
-  } readbackCloser{readback};
-
-  TempFile videoTemp;
-  VideoEncoder encoder;
-  struct EncoderCloser {
-    VideoEncoder& encoder;
-    ~EncoderCloser() { finishChild(encoder.child); }
-  } encoderCloser{encoder};
-  if (toVideo) {
-    if (!makeTempFile(videoPath, "video", videoTemp, error)) return false;
-    if (!startVideoEncoder(encoder, ffmpeg, videoTemp.path, width, height, fps, error)) return false;
-  }
-
-  FrameQueue queue;
-  struct QueueCloser {
-    FrameQueue& queue;
-    ~QueueCloser() {
-      std::string ignored;
-      finishFrameQueue(queue, ignored);
-    }
-  } queueCloser{queue};
-  if (capturing) {
-    startFrameQueue(queue, frameBytes, kPoolSize, [&](int64_t frame, const uint8_t* bgrx, std::string& why) {
-      if (toPng && !writePngBgrx(framesDir + "/" + frameFileName(frame), bgrx, width, height,
-                                options.pngCompression, why)) return false;
-      return !toVideo || sendVideoFrame(encoder, bgrx, why);
-    });
-  }
-
-  // Hands frame `frame`, read back earlier, to the writer.
-  auto handOver = [&](int64_t frame) {
-    const auto waitStart = Clock::now();
-    size_t buffer = 0;
-    uint8_t* pixels = acquireFrameBuffer(queue, buffer);
-    report.waitSeconds += secondsSince(waitStart);
-    if (!pixels) {
-      error = queue.error;
-      return false;
-    }
-    const auto takeStart = Clock::now();
-    const bool taken = takeReadback(readback, frame, pixels);
-    report.readbackSeconds += secondsSince(takeStart);
-    report.copySeconds += secondsSince(takeStart);
-    if (!taken) {
-      error = "GL cannot map the picture of frame " + std::to_string(frame) + " for reading";
-      return false;
-    }
-    submitFrame(queue, frame, buffer);
-    return true;
-  };
-
-  Progress progress;
-  int64_t total = span.last;
-  if (span.last == kNoLastFrame) {
-    // The fade-out ends a little before it would reach full darkness.
-    total = static_cast<int64_t>(std::ceil((app::kShowEnd + 1.0 / app::fadeRate) * fps));
-  }
-  startProgress(progress, settings.progressBar, total);
+  error.clear();
+  CaptureJob job(settings);
+  bool ok = checkInputs(job, report, error) && prepareOutputs(job, error);
   report.startSeconds = secondsSince(runStart);
-
-  std::vector<int> volumes = {255};  // volumes[k]: after frame k
-  int64_t frame = 0, readPending = -1;
-  double frameCpuStart = -1.0;
-  bool ok = true;
-  while (frame < span.last) {
-    if (stopRequested()) {
-      error = "interrupted";
-      ok = false;
-      break;
-    }
-    const int64_t next = frame + 1;
-    const bool written = next >= span.first;
-    if (written && frameCpuStart < 0.0) frameCpuStart = cpuSeconds(RUSAGE_SELF);
-    const auto stepStart = Clock::now();
-    const bool stepped = app::stepHeadlessFrame(run, !written || settings.discardAll);
-    if (!stepped) break;
-    frame = next;
-    volumes.push_back(volumeAfterFrame());
-    if (written) {
-      if (report.firstFrame == 0) report.firstFrame = frame;
-      report.lastFrame = frame;
-      report.lastDemoTime = app::headlessDemoTime();
-      if (capturing) {
-        const auto readStart = Clock::now();
-        queueReadback(readback, frame);
-        report.readbackSeconds += secondsSince(readStart);
-        if (readPending > 0 && !handOver(readPending)) {
-          ok = false;
-          break;
-        }
-        readPending = frame;
-      } else {
-        glFinish();
-      }
-      report.frameSeconds += secondsSince(stepStart);
-    } else {
-      report.skipSeconds += secondsSince(stepStart);
-    }
-    updateProgress(progress, frame);
-    if (run.ended) {
-      report.showEnded = true;
-      break;
-    }
+  if (ok) {
+    ok = stepFrames(job, report, error);
+    const auto finishStart = Clock::now();
+    ok = finishWriting(job, report, ok, error);
+    if (ok && job.toVideo) ok = muxVideo(job, report, error);
+    report.finishSeconds = secondsSince(finishStart);
   }
-  report.framesStepped = frame;
-  if (ok && readPending > 0) {
-    const auto lastStart = Clock::now();
-    ok = handOver(readPending);
-    report.frameSeconds += secondsSince(lastStart);
-  }
-  if (frameCpuStart >= 0.0) report.frameCpuSeconds = cpuSeconds(RUSAGE_SELF) - frameCpuStart;
-  updateProgress(progress, frame, true);
-  endProgress(progress);
-
-  const auto finishStart = Clock::now();
-  std::string writeError;
-  const bool written = finishFrameQueue(queue, writeError);
-  report.writerCpuSeconds = queue.writerCpuSeconds;
-  if (ok && !written) {
-    error = writeError;
-    ok = false;
-  }
-  if (ok && report.firstFrame == 0) {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "the show ends with frame %lld (demo time %.3f s), before the first frame asked for (frame "
-                  "%lld, demo time %.3f s)",
-                  static_cast<long long>(frame), app::headlessDemoTime(), static_cast<long long>(span.first),
-                  static_cast<double>(span.first) / fps);
-    error = text;
-    ok = false;
-  }
-  if (toVideo) {
-    std::string encodeError;
-    const bool encoded = finishVideoEncoder(encoder, encodeError);
-    if (ok && !encoded) {
-      error = encodeError;
-      ok = false;
-    }
-  }
-  if (ok && toVideo) {
-    TempFile audioTemp, outputTemp;
-    if (report.withMusic) {
-      std::vector<float> samples;
-      mixFrames(music, fps, report.firstFrame, report.lastFrame, volumes, samples);
-      ok = makeTempFile(videoPath, "audio", audioTemp, error) && writeFloats(audioTemp.path, samples, error);
-    }
-    ok = ok && makeTempFile(videoPath, "part", outputTemp, error) &&
-         runFfmpeg(ffmpeg, muxArguments(videoTemp.path, audioTemp.path, kMixRate, outputTemp.path),
-                   "put the video and the music together", error);
-    if (ok && std::rename(outputTemp.path.c_str(), videoPath.c_str()) != 0) {
-      error = options.videoPath + ": cannot write: " + std::strerror(errno);
-      ok = false;
-    }
-    if (ok) outputTemp.keep = true;
-  }
+  job.madeFolders.keep = ok;
   report.ffmpegCpuSeconds = cpuSeconds(RUSAGE_CHILDREN) - childrenCpuStart;
-  report.finishSeconds = secondsSince(finishStart);
   report.wallSeconds = secondsSince(runStart);
   return ok;
 }
@@ -360,7 +457,7 @@ std::string summaryLine(const CaptureSettings& settings, const CaptureReport& re
                   report.showEnded ? ", the end of the show" : "");
   }
   std::string outputs;
-  if (!options.framesDir.empty()) outputs += options.framesDir + "/ (" + std::to_string(frames) + " PNG files)";
+  if (!options.framesDir.empty()) outputs += options.framesDir + "/ (" + std::to_string(frames) + (frames == 1 ? " PNG file)" : " PNG files)");
   if (!options.videoPath.empty()) {
     if (!outputs.empty()) outputs += " and ";
     outputs += options.videoPath + (report.withMusic ? " (with music)" : " (without music)");

@@ -1,8 +1,8 @@
 #pragma once
 // One capture: the show stepped frame by frame on a headless context through
 // the player's own start-up and frame driver (app/headless_driver.h), the
-// selected frames read back and written as PNG files and/or an MP4 with the
-// music as heard.
+// selected frames read back and written as PNG files and/or a video with
+// the music as heard.
 #include <cstdint>
 #include <string>
 
@@ -12,7 +12,7 @@
 namespace capture {
 
 struct CaptureSettings {
-  CaptureOptions options;   // outputs, size, fps, span, run folder
+  CaptureOptions options;   // outputs, size, fps, span, data folder
   bool progressBar = false; // draw the bar (stderr is a terminal)
   // Benchmarks only: with no output, frames are still finished (glFinish)
   // one by one, as the player's buffer swap waits for each; with
@@ -51,9 +51,10 @@ struct CaptureReport {
 std::string frameFileName(int64_t frame);
 
 // Runs a capture. Relative output paths are taken from the current folder;
-// the run folder (if any) is entered for the show's own files. Returns false
-// with `error` (naming the file or program and the reason); unfinished
-// output files are removed then.
+// the data folder is entered for the show's own files. Every input is
+// checked before any output is made. Returns false with `error` (naming the
+// file or program and the reason); unfinished output files and the folders
+// the run made (when empty) are removed then.
 bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::string& error);
 
 // The one line that sums a capture up.

@@ -4,9 +4,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
+#include "app/demo.h"
 #include "app/fixed_step.h"
+#include "cli/command_line.h"
+#include "timing/demo_clock.h"
 
 namespace capture {
 
@@ -17,46 +22,82 @@ constexpr double kMaxSeconds = 1.0e6;
 // Tolerance when turning demo seconds into frame numbers, in frames.
 constexpr double kFrameTolerance = 1.0e-6;
 
-bool parseWhole(const std::string& text, long low, long high, long& value) {
-  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
-  value = parsed;
+const std::vector<cli::OptionSpec>& captureSpecs() {
+  static const std::vector<cli::OptionSpec> specs = {
+      {"help", cli::Value::None, 'h'},      {"version", cli::Value::None, 'V'},
+      {"frames", cli::Value::Required},     {"png-compression", cli::Value::Required},
+      {"video", cli::Value::Required},      {"crf", cli::Value::Required},
+      {"preset", cli::Value::Required},     {"fps", cli::Value::Required},
+      {"size", cli::Value::Required},       {"from", cli::Value::Required},
+      {"to", cli::Value::Required},         {"at", cli::Value::Required},
+      {"data-dir", cli::Value::Required},
+      {"run-dir", cli::Value::Required},  // the former name of --data-dir
+  };
+  return specs;
+}
+
+// x264's presets, fastest first.
+constexpr const char* kPresets[] = {"ultrafast", "superfast", "veryfast", "faster",  "fast",
+                                    "medium",    "slow",      "slower",   "veryslow", "placebo"};
+
+bool knownPreset(const std::string& name) {
+  return std::any_of(std::begin(kPresets), std::end(kPresets), [&](const char* p) { return name == p; });
+}
+
+// The container named by a file's extension (any letter case).
+bool containerOf(const std::string& path, VideoContainer& container) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext == "mp4") container = VideoContainer::Mp4;
+  else if (ext == "mkv") container = VideoContainer::Matroska;
+  else if (ext == "mov") container = VideoContainer::QuickTime;
+  else return false;
   return true;
 }
 
-bool parseSeconds(const std::string& text, double& value) {
-  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) return false;
-  errno = 0;
-  char* end = nullptr;
-  const double parsed = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(parsed) || parsed < 0.0 || parsed > kMaxSeconds)
-    return false;
-  value = parsed;
-  return true;
-}
-
-bool parseSize(const std::string& text, int& width, int& height) {
-  const size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) return false;
-  long w = 0, h = 0;
-  if (!parseWhole(text.substr(0, x), 1, kMaxSide, w) || !parseWhole(text.substr(x + 1), 1, kMaxSide, h))
-    return false;
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
+std::string secondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
 }
 
 }  // namespace
 
+const char* containerFormat(VideoContainer container) {
+  switch (container) {
+    case VideoContainer::Matroska: return "matroska";
+    case VideoContainer::QuickTime: return "mov";
+    case VideoContainer::Mp4: break;
+  }
+  return "mp4";
+}
+
+int64_t showLastFrame(int fps) {
+  app::FixedStepCounter counter;
+  counter.framesPerSecond = fps;
+  DemoClock clock;
+  clock.timer.source = app::fixedStepSource(counter);
+  clock.start();
+  double fadeStart = -1.0;
+  // The show lasts under 80 demo seconds; the bound only guards the loop.
+  const int64_t limit = static_cast<int64_t>(fps) * 1000;
+  for (counter.frames = 1; counter.frames <= limit; ++counter.frames) {
+    clock.advance();
+    const bool ending = fadeStart >= 0.0 || clock.demoTime > app::kShowEnd;
+    if (ending && app::fadeLevel(clock.demoTime, fadeStart).finished) return counter.frames;
+  }
+  return kNoLastFrame;
+}
+
 const char* captureUsage() {
-  return "Usage: zentrova-capture [OPTIONS] --frames DIR | --video FILE.mp4\n"
+  return "Usage: zentrova-capture [OPTIONS] --frames DIR | --video FILE\n"
          "\n"
          "Renders the show without a window, frame by frame, as the player draws it\n"
          "with perfect timing: frame k shows demo time k/FPS. The music and textures\n"
-         "are read from music/ and textures/ in the run folder, as the player does.\n"
+         "are read from music/ and textures/ in the data folder, as the player does.\n"
          "\n"
          "Output (one or both):\n"
          "  --frames DIR      numbered PNG files DIR/frame-000001.png, ... (the number is\n"
@@ -66,9 +107,14 @@ const char* captureUsage() {
          "                    1.4 MB a frame at 800x600, written as fast as the show\n"
          "                    renders; fast: about 3.4 times smaller files, at about\n"
          "                    13 ms of CPU time per 800x600 frame)\n"
-         "  --video FILE.mp4  H.264 (yuv420p) video with the music as heard, faded out\n"
-         "                    with the show and cut at its end; needs ffmpeg\n"
+         "  --video FILE      H.264 (yuv420p) video with the music as heard, faded out\n"
+         "                    with the show and cut at its end; the container follows\n"
+         "                    the name: FILE.mp4, FILE.mkv or FILE.mov; needs ffmpeg\n"
          "                    (Debian package ffmpeg)\n"
+         "  --crf N           x264's quality, 0 (best, biggest) to 51 (default 18)\n"
+         "  --preset NAME     x264's speed: ultrafast (default), superfast, veryfast,\n"
+         "                    faster, fast, medium, slow, slower, veryslow, placebo;\n"
+         "                    slower presets make smaller files of the same quality\n"
          "\n"
          "Options:\n"
          "  --fps N           frames per second of demo time, 1 to 1000 (default 60)\n"
@@ -78,11 +124,13 @@ const char* captureUsage() {
          "  --to T            stop after the last frame at or before demo second T\n"
          "                    (default: the end of the fade-out, where the player exits)\n"
          "  --at T            one still picture: the first frame at or after T\n"
-         "  --run-dir DIR     read music/ and textures/ from DIR (default: the folder\n"
+         "  --data-dir DIR    read music/ and textures/ from DIR (default: the folder\n"
          "                    the player would use: ZENTROVA_DATA_DIR, else the\n"
          "                    current folder when it holds both, else the installed\n"
-         "                    ../share/zentrova beside the program)\n"
-         "  --help            show this text\n"
+         "                    ../share/zentrova beside the program); --run-dir is\n"
+         "                    its former name\n"
+         "  -h, --help        show this text\n"
+         "  -V, --version     show the version\n"
          "\n"
          "Frames before the first one written are still stepped through the show, so\n"
          "every picture is the player's. A progress bar is drawn on stderr when it is\n"
@@ -95,44 +143,39 @@ const char* captureUsage() {
 bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& options,
                          std::string& error) {
   options = CaptureOptions{};
-  bool fromGiven = false, toGiven = false, atGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i], value;
-    bool inlineValue = false;
-    if (name.rfind("--", 0) == 0) {
-      const size_t eq = name.find('=');
-      if (eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name = name.substr(0, eq);
-        inlineValue = true;
-      }
-    }
-    if (name == "--help" || name == "-h") {
-      if (inlineValue) return error = name + " takes no value", false;
+  cli::ParsedArgs parsed;
+  if (!cli::parseCommandLine(args, captureSpecs(), parsed, error)) return false;
+  if (!parsed.operands.empty()) return error = "unexpected argument '" + parsed.operands.front() + "'", false;
+  bool fromGiven = false, toGiven = false, atGiven = false, crfGiven = false, presetGiven = false;
+  for (const cli::ParsedOption& option : parsed.options) {
+    const std::string name = "--" + option.name;
+    const std::string& value = option.value;
+    if (name == "--help") {
       options.help = true;
-      continue;
-    }
-    const bool known = name == "--fps" || name == "--size" || name == "--frames" || name == "--video" ||
-                       name == "--from" || name == "--to" || name == "--at" || name == "--run-dir" ||
-                       name == "--png-compression";
-    if (!known) {
-      error = (name.size() > 1 && name[0] == '-') ? "unknown option '" + name + "'"
-                                                  : "unexpected argument '" + name + "'";
-      return false;
-    }
-    if (!inlineValue) {
-      if (i + 1 >= args.size()) return error = name + " needs a value", false;
-      value = args[++i];
-    }
-    if (name == "--fps") {
+    } else if (name == "--version") {
+      options.version = true;
+    } else if (name == "--fps") {
       long fps = 0;
-      if (!parseWhole(value, 1, kMaxFps, fps))
+      if (!cli::parseWholeNumber(value, 1, kMaxFps, fps))
         return error = "--fps: expected a whole number from 1 to 1000, got '" + value + "'", false;
       options.fps = static_cast<int>(fps);
     } else if (name == "--size") {
-      if (!parseSize(value, options.width, options.height))
+      if (!cli::parseSize(value, 1, 1, kMaxSide, options.width, options.height))
         return error = "--size: expected WIDTHxHEIGHT with sides from 1 to 8192, got '" + value + "'",
                false;
+    } else if (name == "--crf") {
+      long crf = 0;
+      if (!cli::parseWholeNumber(value, 0, kMaxCrf, crf))
+        return error = "--crf: expected a whole number from 0 to 51, got '" + value + "'", false;
+      options.crf = static_cast<int>(crf);
+      crfGiven = true;
+    } else if (name == "--preset") {
+      if (!knownPreset(value))
+        return error = "--preset: expected one of ultrafast, superfast, veryfast, faster, fast, medium, slow, "
+                       "slower, veryslow, placebo; got '" + value + "'",
+               false;
+      options.preset = value;
+      presetGiven = true;
     } else if (name == "--png-compression") {
       if (value == "none") {
         options.pngCompression = PngCompression::None;
@@ -141,23 +184,29 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
       } else {
         return error = "--png-compression: expected none or fast, got '" + value + "'", false;
       }
-    } else if (name == "--frames" || name == "--video" || name == "--run-dir") {
+    } else if (name == "--frames" || name == "--video" || name == "--data-dir" || name == "--run-dir") {
       if (value.empty()) return error = name + " needs a non-empty name", false;
-      (name == "--frames" ? options.framesDir : name == "--video" ? options.videoPath : options.runDir) =
-          value;
+      (name == "--frames" ? options.framesDir : name == "--video" ? options.videoPath : options.dataDir) = value;
     } else {
       double seconds = 0.0;
-      if (!parseSeconds(value, seconds))
+      if (!cli::parseDecimal(value, 0.0, kMaxSeconds, seconds))
         return error = name + ": expected demo seconds (a number from 0), got '" + value + "'", false;
       if (name == "--from") options.from = seconds, fromGiven = true;
       if (name == "--to") options.to = seconds, toGiven = true;
       if (name == "--at") options.at = seconds, atGiven = true;
     }
   }
-  if (options.help) return true;
+  if (options.help || options.version) return true;
   if (atGiven && (fromGiven || toGiven)) return error = "--at cannot be combined with --from or --to", false;
   if (options.framesDir.empty() && options.videoPath.empty())
-    return error = "nothing to write: give --frames DIR and/or --video FILE.mp4", false;
+    return error = "nothing to write: give --frames DIR and/or --video FILE", false;
+  if (options.videoPath.empty() && (crfGiven || presetGiven))
+    return error = std::string(crfGiven ? "--crf" : "--preset") + " sets the video encoder: give --video FILE too",
+           false;
+  if (!options.videoPath.empty() && !containerOf(options.videoPath, options.container))
+    return error = "--video: the name must end in .mp4, .mkv or .mov (it chooses the container), got '" +
+                   options.videoPath + "'",
+           false;
   if (!options.videoPath.empty() && (options.width % 2 != 0 || options.height % 2 != 0))
     return error = "--video needs an even width and height (H.264 in 4:2:0), got " +
                    std::to_string(options.width) + "x" + std::to_string(options.height),
@@ -167,6 +216,17 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
     return error = "no frame lies between --from and --to at " + std::to_string(options.fps) +
                    " frames per second",
            false;
+  // Known before any work: a start after the fade-out's last frame would
+  // otherwise step through the whole show only to write nothing.
+  const int64_t last = showLastFrame(options.fps);
+  if (span.first > last) {
+    const char* option = atGiven ? "--at" : "--from";
+    return error = std::string(option) + " " + secondsText(atGiven ? options.at : options.from) +
+                   ": the show ends at demo time " + secondsText(static_cast<double>(last) / options.fps) +
+                   " (frame " + std::to_string(last) + " at " + std::to_string(options.fps) +
+                   " frames per second)",
+           false;
+  }
   return true;
 }
 

@@ -16,23 +16,36 @@ constexpr int kMaxFps = 1000;
 constexpr int kMaxSide = 8192;  // pixels, each side
 constexpr int64_t kNoLastFrame = std::numeric_limits<int64_t>::max();
 
+// The file format of --video, chosen by the output name's extension.
+enum class VideoContainer { Mp4, Matroska, QuickTime };
+
+// x264's quality (constant rate factor, lower is better and bigger) and
+// speed preset; the defaults keep the encoder's share of a small machine low.
+constexpr int kDefaultCrf = 18;
+constexpr int kMaxCrf = 51;
+constexpr const char* kDefaultPreset = "ultrafast";
+
 struct CaptureOptions {
   int fps = 60;
   int width = 800;
   int height = 600;
   std::string framesDir;  // numbered PNG files; empty: none
   PngCompression pngCompression = PngCompression::None;
-  std::string videoPath;  // H.264 + AAC in MP4 through ffmpeg; empty: none
-  std::string runDir;     // where music/ and textures/ are; empty: the current directory
+  std::string videoPath;  // H.264 + AAC through ffmpeg; empty: none
+  VideoContainer container = VideoContainer::Mp4;  // from videoPath's extension
+  int crf = kDefaultCrf;
+  std::string preset = kDefaultPreset;
+  std::string dataDir;    // where music/ and textures/ are; empty: where the player looks
   // Demo seconds; negative when not given.
   double from = -1.0;
   double to = -1.0;
   double at = -1.0;
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv[1 ..]. Returns false with a one-line `error` (naming the option
-// and what is wrong) on a usage error.
+// and what is wrong) on a usage error; a start after the show's end is one.
 bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& options,
                          std::string& error);
 
@@ -51,5 +64,13 @@ struct FrameSpan {
   int64_t last = kNoLastFrame;
 };
 FrameSpan selectFrames(const CaptureOptions& options);
+
+// The frame on which the player's fade-out ends at `fps` frames per second
+// (the player exits after drawing it): the driver's end rule and fade level
+// replayed on the same virtual clock the capture steps. 4613 at 60 fps.
+int64_t showLastFrame(int fps);
+
+// ffmpeg's name for a container format: "mp4", "matroska", "mov".
+const char* containerFormat(VideoContainer container);
 
 }  // namespace capture

@@ -40,7 +40,7 @@ std::string findProgram(const std::string& name) {
 }
 
 bool startChild(const std::string& program, const std::vector<std::string>& args, bool pipeStdin,
-                ChildProcess& child, std::string& error) {
+                ChildProcess& child, std::string& error, int stdoutFd) {
   child = ChildProcess{};
   int fds[2] = {-1, -1};
   if (pipeStdin && pipe2(fds, O_CLOEXEC) != 0) {
@@ -54,6 +54,7 @@ bool startChild(const std::string& program, const std::vector<std::string>& args
   } else {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   }
+  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);

@@ -1,7 +1,7 @@
 #pragma once
-// Running a helper program (ffmpeg) with an argument vector, never through a
-// shell: no user text is ever parsed as a command line. POSIX only, like the
-// ffmpeg this tool drives.
+// Running a helper program (ffmpeg, gnuplot) with an argument vector, never
+// through a shell: no user text is ever parsed as a command line. POSIX
+// only, like the programs the tools drive.
 #include <string>
 #include <vector>
 
@@ -19,9 +19,10 @@ struct ChildProcess {
 // Starts `program` (a full path) with `args` (args[0] is the name it is
 // given). With `pipeStdin` its standard input is a pipe whose write end is
 // returned in child.stdinFd; otherwise it reads /dev/null. Standard output
-// and error are inherited. Returns false with `error` when it cannot start.
+// goes to `stdoutFd` when that is given, else both output and error are
+// inherited. Returns false with `error` when it cannot start.
 bool startChild(const std::string& program, const std::vector<std::string>& args, bool pipeStdin,
-                ChildProcess& child, std::string& error);
+                ChildProcess& child, std::string& error, int stdoutFd = -1);
 
 // Writes all `size` bytes to `fd`. Returns false with `error` on failure
 // (EPIPE when the reader has gone).

@@ -1,4 +1,4 @@
-// zentrova-capture: the show, frame-exact, to PNG files and/or an MP4 video.
+// zentrova-capture: the show, frame-exact, to PNG files and/or a video.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -6,17 +6,23 @@
 
 #include "capture/capture.h"
 #include "capture/child_process.h"
+#include "cli/command_line.h"
+#include "cli/version.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   capture::CaptureSettings settings;
   std::string error;
   if (!capture::parseCaptureOptions(args, settings.options, error)) {
-    std::cerr << "zentrova-capture: " << error << "\nTry 'zentrova-capture --help'.\n";
+    std::cerr << cli::usageErrorText("zentrova-capture", error);
     return 2;
   }
   if (settings.options.help) {
     std::cout << capture::captureUsage();
+    return 0;
+  }
+  if (settings.options.version) {
+    std::cout << cli::versionText("zentrova-capture", ZENTROVA_VERSION);
     return 0;
   }
   capture::installSignalHandling();

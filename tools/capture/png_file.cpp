@@ -25,10 +25,15 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+// The file being written; removed again unless it was completed, so a
+// failed write leaves no partial picture behind.
 struct File {
+  std::string path;
   std::FILE* handle = nullptr;
+  bool complete = false;
   ~File() {
     if (handle) std::fclose(handle);
+    if (handle && !complete) std::remove(path.c_str());
   }
 };
 
@@ -37,6 +42,7 @@ struct File {
 bool writePngBgrx(const std::string& path, const uint8_t* pixels, int width, int height,
                   PngCompression compression, std::string& error) {
   File file;
+  file.path = path;
   file.handle = std::fopen(path.c_str(), "wbe");
   if (!file.handle) {
     error = path + ": cannot create: " + std::strerror(errno);
@@ -90,8 +96,10 @@ bool writePngBgrx(const std::string& path, const uint8_t* pixels, int width, int
   file.handle = nullptr;
   if (closed != 0) {
     error = path + ": cannot write: " + std::strerror(errno);
+    std::remove(path.c_str());
     return false;
   }
+  file.complete = true;
   return true;
 }
 

@@ -23,28 +23,32 @@ std::string ffmpegMissingMessage() {
          "ffmpeg (sudo apt-get install ffmpeg)";
 }
 
-std::vector<std::string> encoderArguments(int width, int height, int fps, const std::string& videoFile) {
+std::vector<std::string> encoderArguments(int width, int height, int fps, const VideoQuality& quality,
+                                          const std::string& videoFile) {
   std::vector<std::string> args = {"ffmpeg"};
   args.insert(args.end(), kQuiet.begin(), kQuiet.end());
-  // x264's fastest preset keeps the encoder's share of the machine small
-  // beside the software rasteriser (about 4.5 ms of CPU time per 800 x 600
-  // frame against 7.5 ms for "superfast"); three B-frames between the
-  // reference frames cost nothing measurable there and make the file about a
-  // third smaller.
+  // x264's fastest preset (the default) keeps the encoder's share of the
+  // machine small beside the software rasteriser (about 4.5 ms of CPU time
+  // per 800 x 600 frame against 7.5 ms for "superfast"); three B-frames
+  // between the reference frames cost nothing measurable there and make the
+  // file about a third smaller. The slower presets choose their own.
   const std::vector<std::string> rest = {
       "-f", "rawvideo", "-pixel_format", "bgr0",
       "-video_size", std::to_string(width) + "x" + std::to_string(height),
       "-framerate", std::to_string(fps), "-i", "pipe:0",
-      "-an", "-c:v", "libx264", "-preset", "ultrafast", "-bf", "3", "-crf", "18", "-threads", encoderThreads(),
-      "-pix_fmt", "yuv420p",
+      "-an", "-c:v", "libx264", "-preset", quality.preset};
+  args.insert(args.end(), rest.begin(), rest.end());
+  if (quality.preset == "ultrafast") args.insert(args.end(), {"-bf", "3"});
+  const std::vector<std::string> tail = {
+      "-crf", std::to_string(quality.crf), "-threads", encoderThreads(), "-pix_fmt", "yuv420p",
       "-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata", "-1",
       "-f", "mp4", "-y", videoFile};
-  args.insert(args.end(), rest.begin(), rest.end());
+  args.insert(args.end(), tail.begin(), tail.end());
   return args;
 }
 
 std::vector<std::string> muxArguments(const std::string& videoFile, const std::string& audioFile, int rate,
-                                      const std::string& outputFile) {
+                                      const std::string& format, const std::string& outputFile) {
   std::vector<std::string> args = {"ffmpeg"};
   args.insert(args.end(), kQuiet.begin(), kQuiet.end());
   args.insert(args.end(), {"-i", videoFile});
@@ -52,20 +56,21 @@ std::vector<std::string> muxArguments(const std::string& videoFile, const std::s
     args.insert(args.end(), {"-f", "f32le", "-ar", std::to_string(rate), "-ac", "2", "-i", audioFile});
   args.insert(args.end(), {"-map", "0:v:0"});
   if (!audioFile.empty()) args.insert(args.end(), {"-map", "1:a:0", "-c:a", "aac", "-b:a", "192k"});
-  const std::vector<std::string> rest = {"-c:v", "copy", "-map_metadata", "-1", "-fflags", "+bitexact",
-                                         "-flags:a", "+bitexact", "-movflags", "+faststart",
-                                         "-f", "mp4", "-y", outputFile};
+  args.insert(args.end(), {"-c:v", "copy", "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:a", "+bitexact"});
+  // A player can start before the whole file has arrived.
+  if (format == "mp4" || format == "mov") args.insert(args.end(), {"-movflags", "+faststart"});
+  const std::vector<std::string> rest = {"-f", format, "-y", outputFile};
   args.insert(args.end(), rest.begin(), rest.end());
   return args;
 }
 
 bool startVideoEncoder(VideoEncoder& encoder, const std::string& ffmpeg, const std::string& videoFile,
-                       int width, int height, int fps, std::string& error) {
+                       int width, int height, int fps, const VideoQuality& quality, std::string& error) {
   encoder = VideoEncoder{};
   encoder.ffmpeg = ffmpeg;
   encoder.videoFile = videoFile;
   encoder.frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  return startChild(ffmpeg, encoderArguments(width, height, fps, videoFile), true, encoder.child, error);
+  return startChild(ffmpeg, encoderArguments(width, height, fps, quality, videoFile), true, encoder.child, error);
 }
 
 bool sendVideoFrame(VideoEncoder& encoder, const uint8_t* bgrx, std::string& error) {

@@ -2,7 +2,7 @@
 // The video side of a capture, done by Debian's ffmpeg: raw frames piped
 // into an H.264 encoder (libx264, yuv420p) writing a temporary file, then a
 // second short run that puts that picture stream and the mixed music (AAC)
-// into the MP4 asked for. Every ffmpeg run gets an argument vector; no shell.
+// into the file asked for (MP4, Matroska or QuickTime). Every ffmpeg run gets an argument vector; no shell.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,20 +22,29 @@ struct VideoEncoder {
   size_t frameBytes = 0;
 };
 
+// What the encoder is asked for: x264's constant rate factor and preset.
+struct VideoQuality {
+  int crf = 18;
+  std::string preset = "ultrafast";
+};
+
 // The arguments of the encoding run (argv[0] = "ffmpeg"): B, G, R, X frames
 // of width x height at fps from standard input to `videoFile` (MP4).
-std::vector<std::string> encoderArguments(int width, int height, int fps, const std::string& videoFile);
+std::vector<std::string> encoderArguments(int width, int height, int fps, const VideoQuality& quality,
+                                          const std::string& videoFile);
 
 // The arguments of the final run: the picture stream of `videoFile` copied
 // as it is, and, unless `audioFile` is empty, the interleaved 32-bit float
 // stereo samples at `rate` in `audioFile` encoded as AAC; written to
-// `outputFile` as MP4 (fast start, no time stamps or version strings).
+// `outputFile` in the container ffmpeg calls `format` ("mp4", "matroska",
+// "mov"; the index first in MP4 and QuickTime files) with no time stamps or
+// version strings.
 std::vector<std::string> muxArguments(const std::string& videoFile, const std::string& audioFile, int rate,
-                                      const std::string& outputFile);
+                                      const std::string& format, const std::string& outputFile);
 
 // Starts the encoder writing to `videoFile`. Returns false with `error`.
 bool startVideoEncoder(VideoEncoder& encoder, const std::string& ffmpeg, const std::string& videoFile,
-                       int width, int height, int fps, std::string& error);
+                       int width, int height, int fps, const VideoQuality& quality, std::string& error);
 
 // Sends one frame (frameBytes bytes). Returns false with `error` when the
 // encoder has gone.

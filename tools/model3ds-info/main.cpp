@@ -7,13 +7,16 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "cli/command_line.h"
+#include "cli/version.h"
 #include "model3ds/model3ds.h"
 
 namespace {
 
-const char kUsage[] = R"(usage: model3ds-info [--normals MESH | --node N] FILE
-       model3ds-info --help
+const char kUsage[] = R"(Usage: model3ds-info [--normals MESH | --node N] FILE...
+       model3ds-info --help | --version
 
 Loads a 3D Studio (.3ds) file with the engine's loader (all post-processing
 included) and prints what the model holds, one item per line:
@@ -43,7 +46,11 @@ included) and prints what the model holds, one item per line:
   nodes N
   node I mesh "NAME"             paired with mesh I, then pivot X Y Z,
                                  base-rotation X Y Z ANGLE, tables F
-  node I unpaired                no mesh I; then keys position P rotation R
+  node I unpaired                no mesh I
+    keys position P rotation R segment S E
+                                 every node: its keys as read and the file's
+                                 key-frame segment (or "segment none"); keys
+                                 past the baked frames are not in the tables
   warnings N
   warning TEXT                   repairs made to bad data
 
@@ -53,14 +60,16 @@ included) and prints what the model holds, one item per line:
   t I A B C                      the drawing triangles
 --node N prints one node's tables instead:
   node I mesh "NAME" frames F
+  keys position P rotation R segment S E
   pivot X Y Z
   base-rotation X Y Z ANGLE
   frame I position X Y Z rotation X Y Z ANGLE
 
-Numbers are printed with up to 6 significant digits (printf %g); names in
-double quotes, with \" \\ and \xHH escapes. Exit status: 0 when the file
-loads, 1 when it does not (the reason goes to standard error), 2 for a usage
-error.
+Several FILEs are shown one after the other, each view starting with its
+file line. Numbers are printed with up to 6 significant digits (printf %g);
+names in double quotes, with \" \\ and \xHH escapes. Exit status: 0 when
+every file loads, 1 when one does not (the reason goes to standard error,
+the other files are still shown), 2 for a usage error.
 )";
 
 std::string quoted(const std::string& text) {
@@ -157,6 +166,16 @@ void printLightsAndCameras(const Model3ds& model) {
   }
 }
 
+// "keys position P rotation R segment S E" for node i.
+std::string keysText(const Model3ds& model, size_t i) {
+  const LoadReport& report = model.diagnostics;
+  const LoadReport::NodeKeys keys = i < report.keysAsRead.size() ? report.keysAsRead[i] : LoadReport::NodeKeys{};
+  std::string text = "keys position " + std::to_string(keys.position) + " rotation " + std::to_string(keys.rotation);
+  if (report.hasSegment)
+    return text + " segment " + std::to_string(report.segmentStart) + " " + std::to_string(report.segmentEnd);
+  return text + " segment none";
+}
+
 void printNodes(const Model3ds& model) {
   std::printf("nodes %zu\n", model.nodes.size());
   for (size_t i = 0; i < model.nodes.size(); ++i) {
@@ -167,9 +186,9 @@ void printNodes(const Model3ds& model) {
                   triple(n.baseRotation[0], n.baseRotation[1], n.baseRotation[2]).c_str(),
                   num(n.baseRotation[3]).c_str(), n.positionTable.size() / 3);
     } else {
-      std::printf("node %zu unpaired\n  keys position %zu rotation %zu\n", i, n.positionKeys.size(),
-                  n.rotationKeys.size());
+      std::printf("node %zu unpaired\n", i);
     }
+    std::printf("  %s\n", keysText(model, i).c_str());
   }
 }
 
@@ -213,6 +232,7 @@ void printNodeTables(const Model3ds& model, size_t i) {
     std::printf("node %zu mesh %s frames %zu\n", i, quoted(model.meshes[i].name()).c_str(), frames);
   else
     std::printf("node %zu unpaired frames %zu\n", i, frames);
+  std::printf("%s\n", keysText(model, i).c_str());
   std::printf("pivot %s\n", triple(n.pivot[0], n.pivot[1], n.pivot[2]).c_str());
   std::printf("base-rotation %s %s\n", triple(n.baseRotation[0], n.baseRotation[1], n.baseRotation[2]).c_str(),
               num(n.baseRotation[3]).c_str());
@@ -224,60 +244,97 @@ void printNodeTables(const Model3ds& model, size_t i) {
   }
 }
 
-int usageError(const char* text) {
-  std::fprintf(stderr, "model3ds-info: %s\n(try --help)\n", text);
+// "3 meshes, 0 to 2", "1 node, 0 to 0", "no meshes".
+std::string howMany(size_t count, const char* one, const char* many) {
+  if (count == 0) return std::string("no ") + many;
+  return std::to_string(count) + " " + (count == 1 ? one : many) + ", 0 to " + std::to_string(count - 1);
+}
+
+struct Request {
+  bool wantNormals = false, wantNode = false;
+  std::string normalsOf, nodeOf;
+  bool several = false;  // more than one file: each view starts with its file line
+};
+
+// Loads one file and prints the view asked for. Returns the exit status for
+// this file: 0, or 1 with the reason on standard error.
+int inspect(const std::string& path, const Request& request) {
+  auto model = std::make_unique<Model3ds>();
+  if (!model->load(path.c_str())) {
+    std::fprintf(stderr, "model3ds-info: %s\n", model->diagnostics.error.c_str());
+    return 1;
+  }
+  if (!request.wantNormals && !request.wantNode) {
+    printSummary(*model, path);
+    return 0;
+  }
+  size_t index = 0;
+  if (request.wantNormals) {
+    const long i = findMeshIndex(*model, request.normalsOf);
+    if (i < 0) {
+      std::fprintf(stderr, "model3ds-info: %s: no mesh %s (the file has %s)\n", path.c_str(),
+                   quoted(request.normalsOf).c_str(), howMany(model->meshes.size(), "mesh", "meshes").c_str());
+      return 1;
+    }
+    index = static_cast<size_t>(i);
+  } else {
+    char* end = nullptr;
+    const unsigned long i = std::strtoul(request.nodeOf.c_str(), &end, 10);
+    if (*end != '\0' || i >= model->nodes.size()) {
+      std::fprintf(stderr, "model3ds-info: %s: no node %s (the file has %s)\n", path.c_str(),
+                   request.nodeOf.c_str(), howMany(model->nodes.size(), "node", "nodes").c_str());
+      return 1;
+    }
+    index = i;
+  }
+  if (request.several) std::printf("file %s\n", quoted(path).c_str());
+  if (request.wantNormals) printNormals(*model, index);
+  else printNodeTables(*model, index);
+  return 0;
+}
+
+int usageError(const std::string& text) {
+  std::fputs(cli::usageErrorText("model3ds-info", text).c_str(), stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path, normalsOf, nodeOf;
-  bool wantNormals = false, wantNode = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--normals" || arg == "--node") {
-      if (i + 1 >= argc) return usageError((arg + " needs a value").c_str());
-      (arg == "--normals" ? normalsOf : nodeOf) = argv[++i];
-      (arg == "--normals" ? wantNormals : wantNode) = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError(("unknown option " + arg).c_str());
-    } else if (path.empty()) {
-      path = arg;
-    } else {
-      return usageError("more than one file given");
-    }
+  const std::vector<cli::OptionSpec> specs = {{"help", cli::Value::None, 'h'},
+                                              {"version", cli::Value::None, 'V'},
+                                              {"normals", cli::Value::Required},
+                                              {"node", cli::Value::Required}};
+  cli::ParsedArgs args;
+  std::string error;
+  if (!cli::parseCommandLine(argc, argv, specs, args, error)) return usageError(error);
+  if (args.has("help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
-  if (path.empty()) return usageError("no file given");
-  if (wantNormals && wantNode) return usageError("--normals and --node exclude each other");
-
-  auto model = std::make_unique<Model3ds>();
-  if (!model->load(path.c_str())) {
-    std::fprintf(stderr, "model3ds-info: %s\n", model->diagnostics.error.c_str());
-    return 1;
+  if (args.has("version")) {
+    std::fputs(cli::versionText("model3ds-info", ZENTROVA_VERSION).c_str(), stdout);
+    return 0;
   }
-  if (wantNormals) {
-    const long i = findMeshIndex(*model, normalsOf);
-    if (i < 0) {
-      std::fprintf(stderr, "model3ds-info: %s: no mesh %s\n", path.c_str(), quoted(normalsOf).c_str());
-      return 1;
-    }
-    printNormals(*model, static_cast<size_t>(i));
-  } else if (wantNode) {
-    char* end = nullptr;
-    const unsigned long i = std::strtoul(nodeOf.c_str(), &end, 10);
-    if (nodeOf.empty() || *end != '\0' || i >= model->nodes.size()) {
-      std::fprintf(stderr, "model3ds-info: %s: no node %s (the file has %zu)\n", path.c_str(), nodeOf.c_str(),
-                   model->nodes.size());
-      return 1;
-    }
-    printNodeTables(*model, i);
-  } else {
-    printSummary(*model, path);
+  Request request;
+  if (const std::string* mesh = args.value("normals")) {
+    request.wantNormals = true;
+    request.normalsOf = *mesh;
   }
-  return 0;
+  if (const std::string* node = args.value("node")) {
+    request.wantNode = true;
+    request.nodeOf = *node;
+  }
+  if (args.operands.empty()) return usageError("no file given");
+  if (request.wantNormals && request.wantNode) return usageError("--normals and --node exclude each other");
+  long nodeNumber = 0;
+  if (request.wantNode && !cli::parseWholeNumber(request.nodeOf, 0, std::numeric_limits<long>::max(), nodeNumber))
+    return usageError("--node: expected a node number, got '" + request.nodeOf + "'");
+  request.several = args.operands.size() > 1;
+  int status = 0;
+  for (const std::string& path : args.operands) {
+    if (inspect(path, request) != 0) status = 1;
+    std::fflush(stdout);
+  }
+  return status;
 }
