@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/demo.h"
-#include "assetgen/music_timeline.h"
+#include "scene/scene_clock.h"
 #include "capture/child_process.h"
 #include "capture/temp_file.h"
 
@@ -36,7 +36,7 @@ std::vector<Marker> showSections() {
       {52.0, "white"},        {58.0, "picture 1"},  {62.0, "picture 2"},  {67.0, "picture 3, iris closes"},
   };
   std::vector<Marker> markers;
-  for (const auto& s : scene) markers.push_back({assetgen::demoTimeAtScene(s.sceneTime), s.label});
+  for (const auto& s : scene) markers.push_back({demoTimeAtScene(s.sceneTime), s.label});
   markers.push_back({app::kShowEnd, "fade-out"});
   return markers;
 }
