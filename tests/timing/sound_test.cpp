@@ -16,6 +16,7 @@
 #include "timing/fsound_decode.h"
 #include "timing/fsound_mix.h"
 #include "timing/fsound_position.h"
+#include "../support/test_env.h"
 #include "vorbis_writer.h"
 
 namespace {
@@ -207,13 +208,13 @@ TEST(HeardFrame, InterpolatesWithinOneBlockAndTakesOffLatency) {
 using Clock = std::chrono::steady_clock;
 
 void useDummyAudio() {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setTestEnv("SDL_AUDIODRIVER", "dummy");
 }
 
 // The disk driver writes every frame the device plays to `file`.
 void useDiskAudio(const std::string& file) {
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setTestEnv("SDL_AUDIODRIVER", "disk");
+  setTestEnv("SDL_DISKAUDIOFILE", file.c_str());
 }
 
 std::string writeTone(const std::string& dir, const TestTone& tone) {
@@ -457,8 +458,8 @@ TEST(SoundLayer, NoDeviceFailsTheStart) {
     std::string file;
   } cases[] = {{"no-such-driver", ""}, {"disk", dir + "/missing-dir/out.raw"}};
   for (const Case& c : cases) {
-    setenv("SDL_AUDIODRIVER", c.driver, 1);
-    setenv("SDL_DISKAUDIOFILE", c.file.c_str(), 1);
+    setTestEnv("SDL_AUDIODRIVER", c.driver);
+    setTestEnv("SDL_DISKAUDIOFILE", c.file.c_str());
     EXPECT_FALSE(FSOUND_Init(44100, 32, 2)) << c.driver;
     EXPECT_STRNE(FSOUND_LastError(), "") << c.driver;
     EXPECT_EQ(FSOUND_Sample_Load(-1, "music.ogg", 0x130, 0, 0), nullptr);
