@@ -258,7 +258,19 @@ long findStart(const std::vector<float>& written, const std::vector<float>& musi
   return -1;
 }
 
+// What the C runtime says when a folder is opened as a file.
+#ifdef _WIN32
+const char* const kFolderReason = "Permission denied";
+#else
+const char* const kFolderReason = "Is a directory";
+#endif
+
+// Threads of this process, where the system lists them (/proc on Linux);
+// -1 elsewhere.
 int threadCount() {
+#ifdef _WIN32
+  return -1;
+#endif
   int n = 0;
   if (DIR* d = opendir("/proc/self/task")) {
     while (dirent* e = readdir(d))
@@ -439,7 +451,9 @@ TEST(SoundLayer, CloseEndsTheDeviceThreadAndCanStartAgain) {
   const int before = threadCount();
   startMusic(path);
   waitForPosition(4410, 10.0);
-  EXPECT_GT(threadCount(), before);
+  if (before >= 0) {
+    EXPECT_GT(threadCount(), before);
+  }
   FSOUND_Close();
   EXPECT_EQ(threadCount(), before);
   EXPECT_EQ(FSOUND_GetCurrentPosition(0), 0u);
@@ -477,7 +491,7 @@ TEST(SoundLayer, BadMusicFilesNameTheFileAndTheReason) {
   struct Case {
     std::string path;
     const char* reason;
-  } cases[] = {{missing, "No such file or directory"}, {corrupt, "not an OGG Vorbis file"}, {dir, "Is a directory"}};
+  } cases[] = {{missing, "No such file or directory"}, {corrupt, "not an OGG Vorbis file"}, {dir, kFolderReason}};
   for (const Case& c : cases) {
     EXPECT_EQ(FSOUND_Sample_Load(-1, c.path.c_str(), 0x130, 0, 0), nullptr);
     EXPECT_EQ(std::string(FSOUND_LastError()), c.path + ": " + c.reason);
