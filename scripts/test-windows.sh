@@ -14,11 +14,19 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1
   wineserver -w
 fi
-# One wine server for the whole run keeps each program's start short.
-wineserver -p 60
+# One wine server for the whole run keeps each program's start short. Its
+# helper processes (services, explorer, ...) are started here, detached from
+# every pipe: started by a test, they would inherit ctest's pipe and keep it
+# open, and ctest would wait for them until its timeout.
+wineserver -p 60 2>/dev/null || true  # (already running: keep it)
+wine cmd /c exit </dev/null >/dev/null 2>&1
 
 echo "== Windows unit tests under wine"
 (cd "$out" && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# The end-to-end run starts a server of its own, on its own X display.
+wineserver -k 2>/dev/null || true
+wineserver -w
 
 echo "== Windows end to end under wine"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")

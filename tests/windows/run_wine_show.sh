@@ -56,13 +56,13 @@ for _ in $(seq 1200); do
   sleep 0.1
 done
 grep -q "first frame shown" "$work/err" || fail "no frame shown within 120 s"
+xdotool windowfocus "$win"
 if [ -n "$capture" ]; then
   sleep "$capture_after"
   xwd -silent -id "$win" >"$work/frame.xwd" || fail "xwd could not read the window"
 else
   sleep 1  # and draw for a while
 fi
-xdotool windowfocus "$win"
 xdotool keydown Escape
 sleep 0.5
 xdotool keyup Escape
@@ -78,7 +78,7 @@ awk -v d="$demo" -v f="$fade" -v s="$step" \
   fail "fade from $fade to $demo (last step $step) is not 0.999 / 0.35 s"
 echo "show: exit 0 after $frames frames; fade $fade .. $demo"
 if [ -n "$capture" ]; then
-  ffmpeg -loglevel error -y -i "$work/frame.xwd" "$capture" || fail "cannot convert the capture"
+  ffmpeg -loglevel error -y -i "$work/frame.xwd" -pix_fmt rgb24 "$capture" || fail "cannot convert the capture"
   echo "capture: $capture at demo time $fade"
 fi
 
@@ -102,7 +102,9 @@ model="$work/Zentrová/modèle ü.3ds"
 printf '\x4d\x4d\x16\x00\x00\x00\x02\x00\x0a\x00\x00\x00\x03\x00\x00\x00\x3d\x3d\x06\x00\x00\x00' >"$model"
 info=$(timeout 120 wine ./model3ds-info.exe "$model" 2>"$work/err" | tr -d '\r') ||
   fail "model3ds-info failed on \"$model\": $(cat "$work/err")"
-echo "$info" | grep -qF "modèle ü.3ds\"" || fail "model3ds-info does not name the file: $info"
+# The tool prints the name's bytes above ASCII as \xNN: UTF-8 bytes here.
+echo "$info" | grep -qF 'Zentrov\xC3\xA1/mod\xC3\xA8le \xC3\xBC.3ds"' ||
+  fail "model3ds-info does not name the file in UTF-8: $info"
 echo "$info" | grep -qx "meshes 0" || fail "model3ds-info: no \"meshes 0\" in: $info"
 echo "model3ds-info: read \"modèle ü.3ds\" ($(echo "$info" | head -1))"
 exit 0
