@@ -86,13 +86,17 @@ declare -A srcdir
 for p in "${packages[@]}"; do
   dsc=$(ls ./${p}_*.dsc 2>/dev/null | head -n1 || true)
   if [ -z "$dsc" ]; then
-    apt-get source --download-only -qq "$p" >/dev/null
+    apt-get source --download-only -qq "$p" >"$work/fetch-$p.log" 2>&1 ||
+      { cat "$work/fetch-$p.log" >&2; exit 1; }
     dsc=$(ls ./${p}_*.dsc | head -n1)
   fi
   version=$(basename "$dsc" .dsc); version=${version#${p}_}
   upstream=${version#*:}; upstream=${upstream%-*}
   dir=$p-$upstream
-  [ -d "$dir" ] || dpkg-source -x "$dsc" "$dir" >/dev/null
+  # (apt-get has checked the files against the signed archive index; the
+  # .dsc's own signature needs the uploader's key, which is not installed.)
+  [ -d "$dir" ] || dpkg-source -x "$dsc" "$dir" >"$work/unpack-$p.log" 2>&1 ||
+    { cat "$work/unpack-$p.log" >&2; exit 1; }
   srcdir[$p]=$work/$dir
   echo "$p $version" >>"$work/versions.tmp"
 done
