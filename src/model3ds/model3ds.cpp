@@ -49,7 +49,7 @@ bool Model3ds::load(const char* path) {
     return false;
   }
   std::error_code regularError;
-  if (!std::filesystem::is_regular_file(name, regularError)) {
+  if (!std::filesystem::is_regular_file(std::filesystem::u8path(name), regularError)) {
     diagnostics.error = name + ": not a regular file";
     return false;
   }

@@ -18,6 +18,14 @@ struct ReadStep {
   bool errorFlag;
 };
 
+// POSIX opens a folder for reading (the read then fails): the tests use one
+// to make a read error. Windows refuses at the open.
+#ifdef _WIN32
+constexpr bool kFoldersOpen = false;
+#else
+constexpr bool kFoldersOpen = true;
+#endif
+
 struct ReadCase {
   const char* name;
   int fileBytes;  // -1: open a directory (reading it fails)
@@ -35,6 +43,7 @@ TEST_P(FileInputStreamRead, FollowsTheTable) {
   std::vector<uint8_t> bytes(static_cast<size_t>(c.fileBytes > 0 ? c.fileBytes : 0));
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
   if (c.fileBytes < 0) {
+    if (!kFoldersOpen) GTEST_SKIP() << "Windows' C runtime does not open a folder as a file";
     path = dir.path("");
   } else {
     writeBytes(path, bytes);
@@ -109,9 +118,17 @@ TEST(FileInputStream, OpeningAgainClearsBothFlagsAndStartsTheNewFile) {
   uint8_t buffer[8];
   bool endReached = false;
 
-  ASSERT_TRUE(stream.open(dir.path("").c_str()));  // a directory: read error
-  EXPECT_EQ(stream.read(buffer, 8, endReached), -1);
-  ASSERT_TRUE(stream.readError());
+  if (kFoldersOpen) {
+    ASSERT_TRUE(stream.open(dir.path("").c_str()));  // a directory: read error
+    EXPECT_EQ(stream.read(buffer, 8, endReached), -1);
+    ASSERT_TRUE(stream.readError());
+  } else {
+    // Windows refuses to open a folder; a file cut short by a larger read
+    // request sets the end flag instead, which opening again must clear too.
+    ASSERT_TRUE(stream.open(dir.path("b").c_str()));
+    EXPECT_EQ(stream.read(buffer, 8, endReached), 3);
+    ASSERT_TRUE(stream.endOfFile());
+  }
 
   ASSERT_TRUE(stream.open(dir.path("a").c_str()));
   EXPECT_FALSE(stream.readError());

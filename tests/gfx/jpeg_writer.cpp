@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -113,9 +114,18 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 ScratchDir::ScratchDir() {
-  char name[] = "/tmp/zentrova-gfx-XXXXXX";
-  if (!mkdtemp(name)) throw std::runtime_error("cannot make a scratch directory");
-  dir_ = name;
+  // A new folder under the system's temporary folder; create_directory is
+  // false when the name is taken, so parallel test processes never share one.
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::random_device seed;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path dir = base / ("zentrova-gfx-" + std::to_string(seed()));
+    if (std::filesystem::create_directory(dir)) {
+      dir_ = dir.string();
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a scratch directory in " + base.string());
 }
 
 ScratchDir::~ScratchDir() {

@@ -96,7 +96,7 @@ void checkFolder(const fs::path& dir) {
     const std::string name = entry.path().filename().string();
     files.insert(name);
     Model3ds m;
-    const bool ok = m.load(entry.path().c_str());
+    const bool ok = m.load(entry.path().u8string().c_str());
     if (fs::file_size(entry.path()) == 0) {
       EXPECT_FALSE(ok) << name;
       EXPECT_NE(m.diagnostics.error.find("empty"), std::string::npos) << m.diagnostics.error;

@@ -55,7 +55,11 @@ TEST(Load, RefusesWhatIsNotALoadableFile) {
       {empty, "the file is empty"},
       {text, "not a 3DS file (first chunk 0x6568, expected 0x4D4D)"},
       {bare, "no editor data (chunk 0x3D3D)"},
+#ifdef _WIN32
+      {::testing::TempDir(), "cannot open"},  // Windows does not open a folder
+#else
       {::testing::TempDir(), "not a regular file"},
+#endif
   };
   for (const Case& c : cases) {
     Model3ds m;

@@ -11,8 +11,10 @@
 
 namespace {
 
+// Read in text mode: the log is a plain text file in the platform's own line
+// endings (CR LF on Windows).
 std::string readText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path);
   std::stringstream s;
   s << f.rdbuf();
   return s.str();

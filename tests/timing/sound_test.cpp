@@ -16,6 +16,7 @@
 #include "timing/fsound_decode.h"
 #include "timing/fsound_mix.h"
 #include "timing/fsound_position.h"
+#include "../support/test_env.h"
 #include "vorbis_writer.h"
 
 namespace {
@@ -244,13 +245,13 @@ TEST(HeardFrame, InterpolatesWithinOneBlockAndTakesOffLatency) {
 using Clock = std::chrono::steady_clock;
 
 void useDummyAudio() {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setTestEnv("SDL_AUDIODRIVER", "dummy");
 }
 
 // The disk driver writes every frame the device plays to `file`.
 void useDiskAudio(const std::string& file) {
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setTestEnv("SDL_AUDIODRIVER", "disk");
+  setTestEnv("SDL_DISKAUDIOFILE", file.c_str());
 }
 
 std::string writeTone(const std::string& dir, const TestTone& tone) {
@@ -293,7 +294,19 @@ long findStart(const std::vector<float>& written, const std::vector<float>& musi
   return -1;
 }
 
+// What the C runtime says when a folder is opened as a file.
+#ifdef _WIN32
+const char* const kFolderReason = "Permission denied";
+#else
+const char* const kFolderReason = "Is a directory";
+#endif
+
+// Threads of this process, where the system lists them (/proc on Linux);
+// -1 elsewhere.
 int threadCount() {
+#ifdef _WIN32
+  return -1;
+#endif
   int n = 0;
   if (DIR* d = opendir("/proc/self/task")) {
     while (dirent* e = readdir(d))
@@ -494,7 +507,9 @@ TEST(SoundLayer, CloseEndsTheDeviceThreadAndCanStartAgain) {
   const int before = threadCount();
   startMusic(path);
   waitForPosition(4410, 10.0);
-  EXPECT_GT(threadCount(), before);
+  if (before >= 0) {
+    EXPECT_GT(threadCount(), before);
+  }
   sound::close();
   EXPECT_EQ(threadCount(), before);
   EXPECT_EQ(sound::heardPosition(), 0u);
@@ -513,8 +528,8 @@ TEST(SoundLayer, NoDeviceFailsTheStart) {
     std::string file;
   } cases[] = {{"no-such-driver", ""}, {"disk", dir + "/missing-dir/out.raw"}};
   for (const Case& c : cases) {
-    setenv("SDL_AUDIODRIVER", c.driver, 1);
-    setenv("SDL_DISKAUDIOFILE", c.file.c_str(), 1);
+    setTestEnv("SDL_AUDIODRIVER", c.driver);
+    setTestEnv("SDL_DISKAUDIOFILE", c.file.c_str());
     EXPECT_FALSE(sound::open(44100)) << c.driver;
     EXPECT_STRNE(sound::lastError(), "") << c.driver;
     EXPECT_EQ(sound::load("music.ogg"), nullptr);
@@ -532,7 +547,7 @@ TEST(SoundLayer, BadMusicFilesNameTheFileAndTheReason) {
   struct Case {
     std::string path;
     const char* reason;
-  } cases[] = {{missing, "No such file or directory"}, {corrupt, "not an OGG Vorbis file"}, {dir, "Is a directory"}};
+  } cases[] = {{missing, "No such file or directory"}, {corrupt, "not an OGG Vorbis file"}, {dir, kFolderReason}};
   for (const Case& c : cases) {
     EXPECT_EQ(sound::load(c.path.c_str()), nullptr);
     EXPECT_EQ(std::string(sound::lastError()), c.path + ": " + c.reason);

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Cross-builds the show for 64-bit Windows on Debian and packs it:
+#   build-windows/zentrova-<version>-win64.zip
+# holding zentrova.exe, model3ds-info.exe, music/, textures/, README and
+# LICENSE. The static libraries come from Debian's source packages and are
+# built once into build-windows/deps/prefix. The music and textures are the
+# native build's generated ones (build/bin), made first when missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-windows
+prefix=$out/deps/prefix
+
+packages=(
+  # cross compiler (posix threads), libjpeg-turbo's SIMD code, source packages
+  g++-mingw-w64-x86-64-posix nasm dpkg-dev
+  # the cross build's googletest sources, and wine to run what it builds
+  googletest wine wine64
+  # the end-to-end run under wine: X server, windows, input, captures
+  xvfb xauth xdotool x11-utils x11-apps ffmpeg
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "build-windows: installing ${missing[*]}" >&2
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The generated music and textures, from the native build.
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build --target zentrova_assets >/dev/null
+
+echo "== Windows dependencies (static, from Debian's sources)"
+./scripts/windows-deps.sh "$prefix"
+cat "$prefix/versions.txt"
+
+echo "== Windows build (mingw-w64)"
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DZENTROVA_WINDOWS_PREFIX="$prefix" \
+  -DZENTROVA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$out"
+
+# The zip: one folder, unpacked and double-clicked, plays the show.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
+name=zentrova-$version-win64
+stage=$out/package/$name
+rm -rf "$out/package" "$out/$name.zip"
+mkdir -p "$stage"
+cp "$out/bin/zentrova.exe" "$out/bin/model3ds-info.exe" "$stage/"
+x86_64-w64-mingw32-strip "$stage"/*.exe
+cp -r build/bin/music build/bin/textures "$stage/"
+for doc in README.md LICENSE; do
+  [ -f "$doc" ] && cp "$doc" "$stage/"
+done
+(cd "$out/package" && cmake -E tar cf "$out/$name.zip" --format=zip "$name")
+echo "build-windows: $out/$name.zip"
