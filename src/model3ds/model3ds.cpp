@@ -233,7 +233,7 @@ bool Model3ds::parsePasses() {
     }
   }
 
-  if (!postProcess()) return false;
+  if (postProcessing && !postProcess()) return false;
   cursor = 0;
   objectName[0] = '\0';
   return true;

@@ -83,6 +83,11 @@ class Model3ds : public Model {
   bool loadFromMemory(const uint8_t* bytes, size_t length, const char* name = "<memory>");
 
   LoadReport diagnostics;
+  // Whether a load runs the post-processing after reading the records (the
+  // baked tables, local-space vertices, normals and tangents). Off, a load
+  // leaves the records as the file gives them: for tools and fuzzing that
+  // look at the reading alone.
+  bool postProcessing = true;
 
   // ---- Parsing steps. Public so tests can drive each one on small inputs;
   // ---- they work on data/size/cursor, which loadFromMemory sets.

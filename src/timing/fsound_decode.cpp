@@ -117,9 +117,17 @@ bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::stri
   const auto fold = stereoFoldWeights(out.sourceChannels);
   const size_t outChannels = static_cast<size_t>(out.channels);
 
+  // The declared length (the last granule position) is only a hint: a
+  // damaged or hostile file may claim any length. Reserve no more than the
+  // file's bytes could decode to; the samples grow past it if need be.
   const ogg_int64_t total = ov_pcm_total(&vf, -1);
-  if (total > 0 && static_cast<uint64_t>(total) <= kMaxDecodedSamples / outChannels)
-    out.samples.reserve(static_cast<size_t>(total) * outChannels);
+  if (total > 0) {
+    uint64_t frames = static_cast<uint64_t>(total);
+    const uint64_t justified = static_cast<uint64_t>(src.size) * kMaxFramesPerFileByte;
+    if (frames > justified) frames = justified;
+    if (frames <= kMaxDecodedSamples / outChannels)
+      out.samples.reserve(static_cast<size_t>(frames) * outChannels);
+  }
 
   for (;;) {
     float** pcm = nullptr;
@@ -155,6 +163,20 @@ bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::stri
         dst[2 * i + 1] = right;
       }
     }
+  }
+  return true;
+}
+
+bool fitsDeviceRate(const DecodedAudio& audio, int deviceRate, std::string& error) {
+  if (audio.rate <= 0 || deviceRate <= 0) {
+    error = "invalid sample rate";
+    return false;
+  }
+  if (audio.rate == deviceRate) return true;
+  const double ratio = static_cast<double>(deviceRate) / audio.rate;
+  if (static_cast<double>(audio.samples.size()) * ratio > static_cast<double>(kMaxDecodedSamples)) {
+    error = "too long to play at " + std::to_string(deviceRate) + " Hz";
+    return false;
   }
   return true;
 }

@@ -10,6 +10,12 @@
 // claiming unbounded memory.
 constexpr size_t kMaxDecodedSamples = size_t(1) << 28;
 
+// Most frames one byte of an OGG Vorbis file can decode to: a packet yields
+// at most 4096 frames (half the largest block) and takes at least one byte
+// of data plus one byte of page lacing. Twice that, for margin. The length a
+// file declares in its last granule position is believed only this far.
+constexpr size_t kMaxFramesPerFileByte = 4096;
+
 struct DecodedAudio {
   int rate = 0;             // frames per second, as stored in the file
   int sourceChannels = 0;   // channels stored in the file (1 .. 255)
@@ -24,6 +30,10 @@ struct DecodedAudio {
 // bytes are not OGG Vorbis, are damaged, change rate or channel count
 // between chained streams, or decode to more than kMaxDecodedSamples.
 bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::string& error);
+
+// Whether the decoded music, converted to `deviceRate`, still fits in
+// kMaxDecodedSamples. Returns false with a short reason in `error` when not.
+bool fitsDeviceRate(const DecodedAudio& audio, int deviceRate, std::string& error);
 
 // Weights (left, right) with which each of `channels` source channels, in
 // Vorbis channel order, enters the stereo fold. Each output's weights sum to 1

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include <ogg/ogg.h>
+
 #include "timing/fsound.h"
 #include "timing/fsound_decode.h"
 #include "timing/fsound_mix.h"
@@ -122,6 +124,80 @@ TEST(VorbisDecode, RejectsBytesThatAreNotVorbis) {
   std::string error;
   decodeVorbis(random.data(), random.size(), audio, error);
   EXPECT_EQ(error, "not an OGG Vorbis file");
+}
+
+// The file with the granule position of its last page set to `granule` and
+// that page's checksum made anew: a file that declares another length.
+std::vector<uint8_t> withLastGranule(std::vector<uint8_t> bytes, int64_t granule) {
+  size_t at = bytes.size() - 4;
+  while (at > 0 && std::memcmp(&bytes[at], "OggS", 4) != 0) --at;
+  ogg_page page;
+  page.header = &bytes[at];
+  page.header_len = 27 + bytes[at + 26];
+  page.body = page.header + page.header_len;
+  page.body_len = 0;
+  for (int i = 0; i < bytes[at + 26]; ++i) page.body_len += bytes[at + 27 + i];
+  EXPECT_EQ(at + page.header_len + page.body_len, bytes.size()) << "the last page ends the file";
+  for (int i = 0; i < 8; ++i) bytes[at + 6 + i] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i));
+  ogg_page_checksum_set(&page);
+  return bytes;
+}
+
+// A file may declare any length in its last granule position; the decode
+// believes it only as far as the file's bytes could decode to, so a few
+// kilobytes never reserve a gigabyte. What is decoded is what the file holds.
+TEST(VorbisDecode, DeclaredLengthReservesNoMoreThanTheBytesJustify) {
+  // Several audio pages: vorbisfile believes the last page's granule
+  // position only when earlier pages carry the packets before it.
+  const TestTone tone = makeTone(44100, 2, 2.0);
+  const std::vector<uint8_t> honest = encodeVorbis(tone);
+  const int64_t declared[] = {int64_t(1) << 27, (int64_t(1) << 27) - 4096, int64_t(1) << 40,
+                              INT64_MAX};
+  for (const int64_t frames : declared) {
+    SCOPED_TRACE("declares " + std::to_string(frames) + " frames");
+    const std::vector<uint8_t> bytes = withLastGranule(honest, frames);
+    DecodedAudio audio;
+    std::string error;
+    if (!decodeVorbis(bytes.data(), bytes.size(), audio, error)) {
+      // A length beyond 32 bits may be refused; a plausible one decodes.
+      EXPECT_GE(frames, int64_t(1) << 32) << error;
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_LE(audio.samples.capacity(), bytes.size() * kMaxFramesPerFileByte * 2);
+    EXPECT_LE(audio.frames(), tone.frames() + 4096);
+  }
+}
+
+// The channel count is the file's; the decoded music is stereo whatever it
+// says, so many channels never multiply the memory the samples take.
+TEST(VorbisDecode, ManyChannelsFoldIntoStereoWithinTheSameMemory) {
+  const TestTone tone = makeTone(22050, 40, 0.2);
+  const std::vector<uint8_t> bytes = encodeVorbis(tone);
+  ASSERT_FALSE(bytes.empty());
+  const DecodedAudio audio = decodeOrFail(bytes);
+  EXPECT_EQ(audio.sourceChannels, 40);
+  EXPECT_EQ(audio.channels, 2);
+  EXPECT_EQ(audio.frames(), tone.frames());
+  EXPECT_LE(audio.samples.capacity(), 2 * tone.frames() + 2 * 4096);
+}
+
+TEST(VorbisDecode, LengthAtTheDeviceRateIsChecked) {
+  DecodedAudio audio;
+  audio.channels = 2;
+  audio.samples.resize(2 * 44100);  // one second
+  struct Case {
+    int fileRate, deviceRate;
+    bool fits;
+  } cases[] = {{44100, 44100, true}, {22050, 44100, true}, {96000, 44100, true},
+               // One second at 1 Hz is 44100 seconds at the device's rate.
+               {1, 44100, false}, {0, 44100, false}, {44100, 0, false}};
+  for (const Case& c : cases) {
+    audio.rate = c.fileRate;
+    std::string error;
+    EXPECT_EQ(fitsDeviceRate(audio, c.deviceRate, error), c.fits) << c.fileRate << " -> " << c.deviceRate;
+    EXPECT_EQ(error.empty(), c.fits) << error;
+  }
 }
 
 // ------------------------------------------------------------------ mixing
