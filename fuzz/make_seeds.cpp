@@ -1,12 +1,14 @@
-// Writes the seed corpora of the texture and 3DS fuzz targets (the music
-// seeds come from make_music_seeds):
+// Writes the seed corpora of the fuzz targets into one folder:
 //   textures/  the show's generated textures (scaled down to keep them small)
 //              and tiny JPEGs of every kind the texture decode accepts or refuses
+//   music/     short OGG Vorbis files of several rates and channel counts,
+//              made with the asset generator's encoder, and a chained file
 //   3ds/       a small 3DS file that touches every chunk the loader reads
 // Everything is made here from code, so a bare clone has its seeds.
 //   make_seeds OUTPUT_DIR
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 
 #include "assetgen/assets.h"
 #include "assetgen/font.h"
+#include "assetgen/vorbis_encode.h"
 #include "chunk_writer.h"
 #include "jpeg_writer.h"
 
@@ -134,6 +137,40 @@ void writeJpegKinds(const fs::path& dir) {
   put(dir / "truncated.jpg", cut);
 }
 
+// A short tone per channel (each channel its own pitch) as OGG Vorbis.
+std::vector<uint8_t> tone(int rate, int channels, double seconds, int serial) {
+  const size_t frames = static_cast<size_t>(seconds * rate);
+  std::vector<float> samples(frames * static_cast<size_t>(channels));
+  for (size_t i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      samples[i * channels + c] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 220.0 * (c + 2) * i / rate));
+  assetgen::VorbisSettings settings;
+  settings.channels = channels;
+  settings.sampleRate = rate;
+  settings.serialNumber = serial;
+  std::vector<uint8_t> out;
+  std::string error;
+  if (!assetgen::encodeVorbis(samples, settings, out, error))
+    std::fprintf(stderr, "make_seeds: %d Hz, %d channels: %s\n", rate, channels, error.c_str());
+  return out;
+}
+
+void writeMusic(const fs::path& dir) {
+  struct Kind {
+    int rate, channels;
+  };
+  for (const Kind k : {Kind{8000, 1}, Kind{22050, 2}, Kind{44100, 2}, Kind{48000, 1}, Kind{32000, 3},
+                       Kind{44100, 6}, Kind{11025, 8}}) {
+    put(dir / ("tone-" + std::to_string(k.rate) + "hz-" + std::to_string(k.channels) + "ch.ogg"),
+        tone(k.rate, k.channels, 0.1, 1));
+  }
+  // Two logical streams one after the other (a chained file).
+  std::vector<uint8_t> chained = tone(22050, 2, 0.05, 1);
+  const std::vector<uint8_t> second = tone(22050, 2, 0.05, 2);
+  chained.insert(chained.end(), second.begin(), second.end());
+  put(dir / "chained.ogg", chained);
+}
+
 void write3ds(const fs::path& dir) {
   const std::vector<std::array<float, 3>> cube = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                                   {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
@@ -184,12 +221,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path out = argv[1];
-  for (const char* sub : {"textures", "3ds"}) {
+  for (const char* sub : {"textures", "music", "3ds"}) {
     std::error_code ec;
     fs::create_directories(out / sub, ec);
   }
   writeGeneratedTextures(out / "textures");
   writeJpegKinds(out / "textures");
+  writeMusic(out / "music");
   write3ds(out / "3ds");
   return failed ? 1 : 0;
 }

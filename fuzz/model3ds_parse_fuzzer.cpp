@@ -5,11 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model3ds/chunk_reader.h"
 #include "model3ds/model3ds.h"
+#include "model3ds/parse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Model3ds::loadFromMemory refuses empty input before it reads anything.
+  if (size == 0 || size > Model3ds::kMaxInputSize) return 0;
+  ChunkReader reader(data, static_cast<uint32_t>(size));
   Model3ds model;
-  model.postProcessing = false;
-  model.loadFromMemory(data, size, "fuzz");
+  ModelParse parse(reader, model, model.diagnostics, "fuzz");
+  readModelRecords(parse);
   return 0;
 }

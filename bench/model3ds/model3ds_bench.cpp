@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "model3ds/model3ds.h"
+#include "model3ds/parse.h"
 
 namespace {
 
@@ -100,10 +101,10 @@ void runOursNoNormals(benchmark::State& state, std::vector<std::string> files) {
   for (auto _ : state) {
     for (const std::vector<uint8_t>& bytes : contents) {
       Model3ds model;
-      model.data = bytes.data();
-      model.size = static_cast<uint32_t>(bytes.size());
       model.normalMode = 0;
-      model.parse();
+      ChunkReader in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+      ModelParse parse(in, model, model.diagnostics, "bench");
+      parseModel(parse);
       for (const Mesh& m : model.meshes) faces += m.faces.size();
     }
     benchmark::DoNotOptimize(faces);

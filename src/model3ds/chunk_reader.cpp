@@ -1,74 +1,17 @@
-// The byte cursor over a loaded 3DS file and the chunk-level operations:
-// headers, the sibling search, colour and percentage values.
-#include <cstring>
+// The chunk reader's out-of-line operations: strings, the sibling search,
+// colour and percentage values.
+#include "model3ds/chunk_reader.h"
 
-#include "model3ds/model3ds.h"
+#include "model3ds/chunk_ids.h"
 
-namespace {
-
-// Little-endian value of n bytes at p (n <= 4).
-uint32_t littleEndian(const uint8_t* p, int n) {
-  uint32_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
-}  // namespace
-
-// Offsets beyond the data stop at its end, where every read fails.
-void Model3ds::seek(uint32_t offset) { cursor = offset <= size ? offset : size; }
-
-// Every read goes through this bound: n bytes must remain (n <= size - cursor,
-// which cannot overflow since cursor <= size), so the last byte is delivered.
-// On failure the value is 0 and the cursor stays.
-bool Model3ds::take(uint32_t n, uint32_t& value) {
-  value = 0;
-  if (data == nullptr || size == 0 || n > remaining()) return false;
-  value = littleEndian(data + cursor, static_cast<int>(n));
-  cursor += n;
-  return true;
-}
-
-uint8_t Model3ds::readU8() {
-  uint32_t v;
-  take(1, v);
-  return static_cast<uint8_t>(v);
-}
-
-int16_t Model3ds::readS16() { return static_cast<int16_t>(readU16()); }
-
-uint16_t Model3ds::readU16() {
-  uint32_t v;
-  take(2, v);
-  return static_cast<uint16_t>(v);
-}
-
-uint32_t Model3ds::readU32() {
-  uint32_t v;
-  take(4, v);
-  return v;
-}
-
-float Model3ds::readF32() {
-  uint32_t v;
-  take(4, v);
-  float f;
-  std::memcpy(&f, &v, sizeof f);
-  return f;
-}
-
-void Model3ds::skip(uint32_t n) {
-  if (data != nullptr && n <= remaining()) cursor += n;
-}
-
-uint32_t Model3ds::readString(char* dst, uint32_t limit, uint32_t stopAt) {
+uint32_t ChunkReader::readString(char* dst, uint32_t limit, uint32_t stopAt) {
   if (limit == 0) return 0;
   dst[0] = '\0';
-  if (data == nullptr || cursor >= size) return 0;
+  if (data_ == nullptr || cursor_ >= size_) return 0;
   // One byte, or -1 when it would lie at or past stopAt or the end.
   auto next = [&]() -> int {
-    if (cursor >= stopAt || cursor >= size) return -1;
-    return data[cursor++];
+    if (cursor_ >= stopAt || cursor_ >= size_) return -1;
+    return data_[cursor_++];
   };
   uint32_t stored = 0;
   int b = next();
@@ -86,18 +29,9 @@ uint32_t Model3ds::readString(char* dst, uint32_t limit, uint32_t stopAt) {
   return stored;
 }
 
-ChunkRef Model3ds::readChunkHeader() {
-  ChunkRef h;
-  h.id = readU16();
-  const uint32_t length = readU32();
-  h.start = cursor;
-  h.end = h.start + length - 6u;  // unsigned wrap on purpose: length < 6 gives end < start
-  return h;
-}
-
-bool Model3ds::findChunk(ChunkRef& wanted, const ChunkRef& parent) {
-  if (cursor >= parent.end) return false;
-  uint32_t headerAt = cursor;
+bool ChunkReader::findChunk(ChunkRef& wanted, const ChunkRef& parent) {
+  if (cursor_ >= parent.end) return false;
+  uint32_t headerAt = cursor_;
   ChunkRef h = readChunkHeader();
   for (;;) {
     // A length below 6 would make the next step revisit this chunk: the rest
@@ -110,24 +44,24 @@ bool Model3ds::findChunk(ChunkRef& wanted, const ChunkRef& parent) {
     }
     if (h.end > parent.end) return false;
     seek(h.end);
-    if (h.end >= parent.end || cursor <= headerAt) return false;
-    headerAt = cursor;
+    if (h.end >= parent.end || cursor_ <= headerAt) return false;
+    headerAt = cursor_;
     h = readChunkHeader();
   }
 }
 
-ColourRgb Model3ds::readColour(const ChunkRef& chunk) {
+ColourRgb ChunkReader::readColour(const ChunkRef& chunk) {
   seek(chunk.start);
   switch (chunk.id) {
-    case 0x0010:
-    case 0x0013: {
+    case chunk_id::kColourFloat:
+    case chunk_id::kLinearColourFloat: {
       const float r = readF32();
       const float g = readF32();
       const float b = readF32();
       return {r, g, b};
     }
-    case 0x0011:
-    case 0x0012: {
+    case chunk_id::kColourBytes:
+    case chunk_id::kLinearColourBytes: {
       const float scale = 1.0f / 255.0f;
       const float r = readU8() * scale;
       const float g = readU8() * scale;
@@ -139,12 +73,12 @@ ColourRgb Model3ds::readColour(const ChunkRef& chunk) {
   }
 }
 
-float Model3ds::readPercent(const ChunkRef& chunk) {
+float ChunkReader::readPercent(const ChunkRef& chunk) {
   seek(chunk.start);
   switch (chunk.id) {
-    case 0x0030:
+    case chunk_id::kPercentInt:
       return readS16() * 0.01f;
-    case 0x0031:
+    case chunk_id::kPercentFloat:
       return readF32();
     default:
       return 0.0f;

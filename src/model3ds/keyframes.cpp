@@ -1,4 +1,4 @@
-// Object nodes of the key-frame data (0xB002): pivots, position and rotation
+// Object nodes of the key-frame data: pivots, position and rotation
 // tracks, their per-frame tables, and the move of mesh vertices into the
 // mesh's local frame.
 #include <algorithm>
@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "model3ds/model3ds.h"
+#include "model3ds/chunk_ids.h"
+#include "model3ds/matrix4.h"
+#include "model3ds/parse.h"
+#include "model3ds/post_process.h"
 
 namespace {
 
@@ -73,90 +76,100 @@ void freeList(std::vector<T>& list) {
 
 }  // namespace
 
-void Model3ds::readObjectNode(const ChunkRef& node) {
-  seek(node.start);
-  ChunkRef header{0xB010};
-  if (!findChunk(header, node)) return;
-  char name[19];
-  readString(name, sizeof name, std::min(header.end, node.end));
-  if (!hasMeshNamed(name)) return;  // the node keeps empty key lists
+namespace {
 
-  // Every search starts again at the node's start: the children may come in any order.
-  seek(node.start);
-  ChunkRef pivot{0xB013};
-  if (findChunk(pivot, node)) {
-    const float x = readF32();
-    const float y = readF32();
-    const float z = readF32();
-    currentNode.pivots.push_back({x, y, z, 0.0f});
-  }
-
-  seek(node.start);
-  ChunkRef positions{0xB020};
-  if (findChunk(positions, node)) {
-    skip(2);  // flags
-    skip(4);
-    applyFrameCountRule(readU32());
-    readTrackKeys(positions, node, false, name);
-  }
-
-  seek(node.start);
-  ChunkRef rotations{0xB021};
-  if (findChunk(rotations, node)) {
-    skip(2);
-    skip(4);
-    skip(4);
-    readTrackKeys(rotations, node, true, name);
-  }
-  seek(node.start);
-}
-
-void Model3ds::readTrackKeys(const ChunkRef& track, const ChunkRef& node, bool rotation, const std::string& owner) {
-  if (remaining() < 4) return;  // no key count: the track ends here
-  uint32_t count = readU32();
-  // The keys must fit in the track and in its node: a node's tracks can then
-  // never make the same bytes count as keys of many nodes.
+// Reads a track's keys into node: a key count, then the keys, which must fit
+// in the track and in its node, so that a node's tracks can never make the
+// same bytes count as keys of many nodes.
+void readTrackKeys(ModelParse& parse, const ChunkRef& track, const ChunkRef& chunk, bool rotation,
+                   const std::string& owner, ObjectNode& node) {
+  ChunkReader& in = parse.in;
+  if (in.remaining() < 4) return;  // no key count: the track ends here
+  uint32_t count = in.readU32();
   ChunkRef within = track;
-  within.end = std::min(track.end, node.end);
-  count = fitCount(count, rotation ? kRotationKeyBytes : kPositionKeyBytes, within,
-                   rotation ? "rotation track" : "position track", owner);
+  within.end = std::min(track.end, chunk.end);
+  count = parse.fitCount(count, rotation ? kRotationKeyBytes : kPositionKeyBytes, within,
+                         rotation ? "rotation track" : "position track", owner);
   for (uint32_t k = 0; k < count; ++k) {
-    const uint32_t frame = readKeyHeader();
+    const uint32_t frame = readKeyHeader(in);
     if (rotation) {
       RotationKey key;
-      key.angle = readF32();
-      key.axisX = -readF32();
-      key.axisY = -readF32();
-      key.axisZ = -readF32();
+      key.angle = in.readF32();
+      key.axisX = -in.readF32();
+      key.axisY = -in.readF32();
+      key.axisZ = -in.readF32();
       key.frame = frame;
-      currentNode.rotationKeys.push_back(key);
+      node.rotationKeys.push_back(key);
     } else {
       PositionKey key;
-      key.x = readF32();
-      key.y = readF32();
-      key.z = readF32();
+      key.x = in.readF32();
+      key.y = in.readF32();
+      key.z = in.readF32();
       key.frame = frame;
-      currentNode.positionKeys.push_back(key);
+      node.positionKeys.push_back(key);
     }
   }
 }
 
-uint32_t Model3ds::readKeyHeader() {
-  const uint32_t frame = readU32();
-  const uint16_t flags = readU16();
+}  // namespace
+
+ObjectNode readObjectNode(ModelParse& parse, const ChunkRef& chunk) {
+  ChunkReader& in = parse.in;
+  ObjectNode node;
+  in.seek(chunk.start);
+  ChunkRef header{chunk_id::kNodeHeader};
+  if (!in.findChunk(header, chunk)) return node;
+  char name[19];
+  in.readString(name, sizeof name, std::min(header.end, chunk.end));
+  if (!parse.hasMeshNamed(name)) return node;  // the node keeps empty key lists
+
+  // Every search starts again at the node's start: the children may come in any order.
+  in.seek(chunk.start);
+  ChunkRef pivot{chunk_id::kPivot};
+  if (in.findChunk(pivot, chunk)) {
+    const float x = in.readF32();
+    const float y = in.readF32();
+    const float z = in.readF32();
+    node.pivots.push_back({x, y, z, 0.0f});
+  }
+
+  in.seek(chunk.start);
+  ChunkRef positions{chunk_id::kPositionTrack};
+  if (in.findChunk(positions, chunk)) {
+    in.skip(2);  // flags
+    in.skip(4);
+    parse.model.frameCount = applyFrameCountRule(parse.model.frameCount, in.readU32());
+    readTrackKeys(parse, positions, chunk, false, name, node);
+  }
+
+  in.seek(chunk.start);
+  ChunkRef rotations{chunk_id::kRotationTrack};
+  if (in.findChunk(rotations, chunk)) {
+    in.skip(2);
+    in.skip(4);
+    in.skip(4);
+    readTrackKeys(parse, rotations, chunk, true, name, node);
+  }
+  in.seek(chunk.start);
+  return node;
+}
+
+uint32_t readKeyHeader(ChunkReader& in) {
+  const uint32_t frame = in.readU32();
+  const uint16_t flags = in.readU16();
   // One 4-byte value follows for each of the flag bits 15 down to 11 that is set.
   for (int bit = 15; bit >= 11; --bit)
-    if (flags & (1u << bit)) skip(4);
+    if (flags & (1u << bit)) in.skip(4);
   return frame;
 }
 
-void Model3ds::applyFrameCountRule(uint32_t trackFrames) {
+uint32_t applyFrameCountRule(uint32_t frameCount, uint32_t trackFrames) {
   const uint32_t m = std::max(frameCount, trackFrames);
   // Taken as a signed 32-bit count: zero or "negative" gives one frame.
-  frameCount = (m == 0 || m > 0x7FFFFFFFu) ? 1u : m;
+  return (m == 0 || m > 0x7FFFFFFFu) ? 1u : m;
 }
 
-void Model3ds::bakeRotations(ObjectNode& node) {
+void bakeRotations(ObjectNode& node, uint32_t frameCount) {
   node.positionTable.assign(static_cast<size_t>(frameCount) * 3, 0.0f);
   node.rotationTable.assign(static_cast<size_t>(frameCount) * 4, 0.0f);
   if (node.pivots.empty()) node.pivot = {0, 0, 0};
@@ -188,7 +201,7 @@ void Model3ds::bakeRotations(ObjectNode& node) {
       });
 }
 
-void Model3ds::bakePositions(ObjectNode& node) {
+void bakePositions(ObjectNode& node, uint32_t frameCount) {
   const std::vector<PositionKey>& keys = node.positionKeys;
   node.positionTable.resize(static_cast<size_t>(frameCount) * 3);
   const float first[3] = {keys.empty() ? 0.0f : keys[0].x, keys.empty() ? 0.0f : keys[0].y,
@@ -210,7 +223,7 @@ void Model3ds::bakePositions(ObjectNode& node) {
   freeList(node.rotationKeys);
 }
 
-void Model3ds::toLocalSpace(Mesh& mesh, ObjectNode& node) {
+void toLocalSpace(Mesh& mesh, ObjectNode& node) {
   const std::array<float, 16>& l = mesh.localMatrix;
   // Row by row, so that the upper-left block has the object's axes as columns.
   const Matrix4 frame(l[0], l[4], l[8], l[12],  //

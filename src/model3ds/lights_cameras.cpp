@@ -1,70 +1,70 @@
-// Light (0x4600) and camera (0x4700) objects.
+// Light and camera objects.
 #include <cmath>
-#include <utility>
 
-#include "model3ds/model3ds.h"
+#include "model3ds/chunk_ids.h"
+#include "model3ds/parse.h"
 
 namespace {
 
-Vec3f readVec3(Model3ds& model) {
+Vec3f readVec3(ChunkReader& in) {
   Vec3f v;
-  v.x = model.readF32();
-  v.y = model.readF32();
-  v.z = model.readF32();
+  v.x = in.readF32();
+  v.y = in.readF32();
+  v.z = in.readF32();
   return v;
 }
 
 }  // namespace
 
-void Model3ds::readLight(const ChunkRef& chunk) {
+ModelLight readLight(ChunkReader& in, const ChunkRef& chunk, const std::string& name) {
   ModelLight light;
-  light.setName(objectName);
-  seek(chunk.start);
-  light.position = readVec3(*this);
-  forEachChild(chunk, [&](const ChunkRef& g) {
+  light.setName(name);
+  in.seek(chunk.start);
+  light.position = readVec3(in);
+  in.forEachChild(chunk, [&](const ChunkRef& g) {
     switch (g.id) {
-      case 0x0010:
-      case 0x0011:
-      case 0x0012:
-      case 0x0013:
-        light.colour = readColour(g);  // the last colour child wins
+      case chunk_id::kColourFloat:
+      case chunk_id::kColourBytes:
+      case chunk_id::kLinearColourBytes:
+      case chunk_id::kLinearColourFloat:
+        light.colour = in.readColour(g);  // the last colour child wins
         break;
-      case 0x4610:  // spotlight: target, hotspot, falloff
-        light.target = readVec3(*this);
-        light.hotspot = readF32();
-        light.falloff = readF32();
+      case chunk_id::kSpotlight:  // target, hotspot, falloff
+        light.target = readVec3(in);
+        light.hotspot = in.readF32();
+        light.falloff = in.readF32();
         break;
-      case 0x4659:
-        light.innerRange = readF32();
+      case chunk_id::kLightInnerRange:
+        light.innerRange = in.readF32();
         break;
-      case 0x465A:
-        light.outerRange = readF32();
+      case chunk_id::kLightOuterRange:
+        light.outerRange = in.readF32();
         break;
       default:
         break;
     }
   });
-  lights.push_back(std::move(light));
+  return light;
 }
 
-void Model3ds::readCamera(const ChunkRef& chunk) {
+ModelCamera readCamera(ChunkReader& in, const ChunkRef& chunk, const std::string& name) {
   ModelCamera camera;
-  camera.setName(objectName);
-  seek(chunk.start);
-  camera.position = readVec3(*this);
-  camera.target = readVec3(*this);
-  camera.roll = readF32();
-  const float lens = readF32();
+  camera.setName(name);
+  in.seek(chunk.start);
+  camera.position = readVec3(in);
+  camera.target = readVec3(in);
+  camera.roll = in.readF32();
+  const float lens = in.readF32();
   // A lens of 0 (or one giving a non-finite angle) keeps the default field of view.
   if (lens != 0.0f) {
     const float fieldOfView = 2400.0f / lens;
     if (std::isfinite(fieldOfView)) camera.fieldOfView = fieldOfView;
   }
-  forEachChild(chunk, [&](const ChunkRef& g) {
-    if (g.id == 0x4720) {
-      camera.nearRange = readF32();
-      camera.farRange = readF32();
+  in.forEachChild(chunk, [&](const ChunkRef& g) {
+    if (g.id == chunk_id::kCameraRanges) {
+      camera.nearRange = in.readF32();
+      camera.farRange = in.readF32();
     }
   });
-  cameras.push_back(std::move(camera));
+  return camera;
 }

@@ -1,8 +1,9 @@
-// Material chunks (0xAFFF) and their texture maps.
+// Material chunks and their texture maps.
 #include <cstring>
 #include <utility>
 
-#include "model3ds/model3ds.h"
+#include "model3ds/chunk_ids.h"
+#include "model3ds/parse.h"
 
 namespace {
 
@@ -14,61 +15,62 @@ float clampUnit(float v) {
 
 }  // namespace
 
-void Model3ds::readMaterial(const ChunkRef& chunk) {
+void readMaterial(ModelParse& parse, const ChunkRef& chunk) {
+  ChunkReader& in = parse.in;
   Material material;
   bool discarded = false;
-  seek(chunk.start);
-  forEachChild(chunk, [&](const ChunkRef& h) -> bool {
+  in.seek(chunk.start);
+  in.forEachChild(chunk, [&](const ChunkRef& h) -> bool {
     switch (h.id) {
-      case 0xA000: {
+      case chunk_id::kMaterialName: {
         char name[30];
-        readString(name, sizeof name, h.end);
+        in.readString(name, sizeof name, h.end);
         material.setName(name);
         break;
       }
-      case 0xA010:
-      case 0xA020:
-      case 0xA030: {
+      case chunk_id::kAmbient:
+      case chunk_id::kDiffuse:
+      case chunk_id::kSpecular: {
         // Only the first colour child counts.
-        const ColourRgb colour = readColour(readChunkHeader());
-        if (h.id == 0xA010) material.ambient = colour;
-        else if (h.id == 0xA020) material.diffuse = colour;
+        const ColourRgb colour = in.readColour(in.readChunkHeader());
+        if (h.id == chunk_id::kAmbient) material.ambient = colour;
+        else if (h.id == chunk_id::kDiffuse) material.diffuse = colour;
         else material.specular = colour;
         break;
       }
-      case 0xA040:
-        material.shininess = clampUnit(readPercent(readChunkHeader()));
+      case chunk_id::kShininess:
+        material.shininess = clampUnit(in.readPercent(in.readChunkHeader()));
         break;
-      case 0xA050:
-        material.transparency = clampUnit(readPercent(readChunkHeader()));
+      case chunk_id::kTransparency:
+        material.transparency = clampUnit(in.readPercent(in.readChunkHeader()));
         break;
-      case 0xA085:
+      case chunk_id::kWireframe:
         material.shading = 0;
         break;
-      case 0xA100: {
-        const int16_t shading = readS16();
+      case chunk_id::kShading: {
+        const int16_t shading = in.readS16();
         if (shading >= 0 && shading <= 4) material.shading = shading;
         break;
       }
-      case 0xA200: readTextureMap(h, material.textureMap); break;
-      case 0xA204: readTextureMap(h, material.specularMap); break;
-      case 0xA210: readTextureMap(h, material.opacityMap); break;
-      case 0xA230: readTextureMap(h, material.bumpMap); break;
-      case 0xA33A: readTextureMap(h, material.textureMap2); break;
-      case 0xA220: {
+      case chunk_id::kTextureMap: readTextureMap(in, h, material.textureMap); break;
+      case chunk_id::kSpecularMap: readTextureMap(in, h, material.specularMap); break;
+      case chunk_id::kOpacityMap: readTextureMap(in, h, material.opacityMap); break;
+      case chunk_id::kBumpMap: readTextureMap(in, h, material.bumpMap); break;
+      case chunk_id::kTextureMap2: readTextureMap(in, h, material.textureMap2); break;
+      case chunk_id::kReflectionMap: {
         // Reflection map: a percentage, then the map name. An empty name
         // means an automatic reflection map; a named one is not kept. Any
         // other second child discards the material.
-        const ChunkRef percent = readChunkHeader();
-        material.reflectionMap.strength = readPercent(percent);
-        seek(percent.end);
-        const ChunkRef mapName = readChunkHeader();
-        if (mapName.id != 0xA300) {
+        const ChunkRef percent = in.readChunkHeader();
+        material.reflectionMap.strength = in.readPercent(percent);
+        in.seek(percent.end);
+        const ChunkRef mapName = in.readChunkHeader();
+        if (mapName.id != chunk_id::kMapFileName) {
           discarded = true;
           return false;
         }
         char name[30];
-        if (readString(name, sizeof name, h.end) == 0)
+        if (in.readString(name, sizeof name, h.end) == 0)
           std::strcpy(material.reflectionMap.fileName, "auto");
         break;
       }
@@ -78,24 +80,25 @@ void Model3ds::readMaterial(const ChunkRef& chunk) {
     return true;
   });
   if (discarded) {
-    warn("material \"" + material.name() + "\": reflection map without a map name; material dropped");
+    parse.warn("material \"" + material.name() + "\": reflection map without a map name; material dropped");
     return;
   }
+  std::vector<Material>& materials = parse.model.materials;
   materials.push_back(std::move(material));
   materials.back().index = static_cast<uint32_t>(materials.size() - 1);
 }
 
-void Model3ds::readTextureMap(const ChunkRef& chunk, TextureMap& target) {
-  seek(chunk.start);
-  forEachChild(chunk, [&](const ChunkRef& g) {
+void readTextureMap(ChunkReader& in, const ChunkRef& chunk, TextureMap& target) {
+  in.seek(chunk.start);
+  in.forEachChild(chunk, [&](const ChunkRef& g) {
     switch (g.id) {
-      case 0x0030: target.strength = readPercent(g); break;  // a float percentage (0x0031) is not used
-      case 0xA300: readString(target.fileName, 20, g.end); break;
-      case 0xA354: target.uScale = readF32(); break;
-      case 0xA356: target.vScale = readF32(); break;
-      case 0xA358: target.uOffset = readF32(); break;
-      case 0xA35A: target.vOffset = readF32(); break;
-      case 0xA35C: target.rotation = readF32(); break;
+      case chunk_id::kPercentInt: target.strength = in.readPercent(g); break;  // a float percentage is not used
+      case chunk_id::kMapFileName: in.readString(target.fileName, 20, g.end); break;
+      case chunk_id::kMapUScale: target.uScale = in.readF32(); break;
+      case chunk_id::kMapVScale: target.vScale = in.readF32(); break;
+      case chunk_id::kMapUOffset: target.uOffset = in.readF32(); break;
+      case chunk_id::kMapVOffset: target.vOffset = in.readF32(); break;
+      case chunk_id::kMapRotation: target.rotation = in.readF32(); break;
       default: break;
     }
   });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model3ds/model3ds.h"
+#include "model3ds/post_process.h"
 
 Vec3f& Vec3f::normalize() {
   const double length =
@@ -161,7 +162,7 @@ bool splitBySmoothing(Mesh& mesh, const VertexFaces& table) {
 
 }  // namespace
 
-bool Model3ds::computeNormals(Mesh& mesh, bool split) {
+bool computeNormals(Mesh& mesh, bool split) {
   mesh.resizeVertices(mesh.vertexCount());  // the six arrays share one length
   const std::vector<Vec3f>& p = mesh.positions;
   for (Face& f : mesh.faces) {
@@ -192,7 +193,7 @@ bool Model3ds::computeNormals(Mesh& mesh, bool split) {
   return complete;
 }
 
-void Model3ds::computeTangents(Mesh& mesh) {
+void computeTangents(Mesh& mesh) {
   mesh.resizeVertices(mesh.vertexCount());
   const std::vector<Vec3f>& p = mesh.positions;
   const std::vector<Vec2f>& uv = mesh.texCoords;

@@ -6,6 +6,7 @@
 #include "scene/clamp01.h"
 #include "scene/draw_helpers.h"
 #include "scene/engine.h"
+#include "scene/layer_setup.h"
 #include "scene/layers.h"
 #include "scene/random_source.h"
 
@@ -41,8 +42,7 @@ void drawFlowers(double time, Engine& engine) {
     const double b = clamp01((time - 3.0 - r) * 0.1) - clamp01((time - 42.0) * 0.4);
     const double d2 = randomUnit();
     const double d3 = randomUnit();
-    const double rise = 10.0 * d3 + (d2 + 1.0) * time * 0.03;
-    const double y = (rise - std::trunc(rise)) * 20.0 - 10.0;  // wraps from 10 to -10
+    const double y = risingPhase(d2, d3, time, 0.03) * 20.0 - 10.0;  // wraps from 10 to -10
     const double d4 = randomUnit();
     const double size = 3.0 * d4 + 1.0;
     const double d5 = randomUnit();

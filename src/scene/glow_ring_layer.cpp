@@ -3,9 +3,9 @@
 #include "scene/clamp01.h"
 #include "scene/layer_setup.h"
 #include "scene/layers.h"
+#include "scene/pi.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kSteps = 600;  // 601 vertex pairs
 // Threshold compared in double arithmetic with the single-precision value of 0.001.
 constexpr double kOpenThreshold = static_cast<double>(0.001f);

@@ -5,6 +5,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
+#include "scene/clamp01.h"
+#include "scene/pi.h"
+
 inline void beginLayerView(double height) {
   glPushMatrix();
   glLoadIdentity();
@@ -16,3 +21,14 @@ inline void beginLayerView(double height) {
 
 // Sends the x and y of a point (z is 0 throughout these layers) as floats.
 inline void vertexOf(double x, double y) { glVertex3f(static_cast<float>(x), static_cast<float>(y), 0.0f); }
+
+// How far a rising sprite (flower, bubble, rosette) is through its climb,
+// 0 .. 1: it starts at 10 * d3 and climbs at (d2 + 1) * rate per second,
+// wrapping back to the bottom after each whole unit.
+inline double risingPhase(double d2, double d3, double time, double rate) {
+  const double climb = 10.0 * d3 + (d2 + 1.0) * time * rate;
+  return climb - std::trunc(climb);
+}
+
+// Fades a rising sprite in and out at both ends of its climb.
+inline double risingFade(double phase) { return clamp01(4.0 * std::sin(kPi * phase)); }

@@ -7,14 +7,14 @@
 
 #include "scene/clamp01.h"
 #include "scene/engine.h"
+#include "scene/layer_setup.h"
 #include "scene/layers.h"
+#include "scene/pi.h"
 #include "scene/random_source.h"
 #include "scene/scene.h"
 #include "scene/spline.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A(s) / B(s): an edge curve at the single-precision parameter 200 * s, into
 // a Vector preset to (0, 0, 0) of kind 1.
@@ -23,8 +23,6 @@ Vector edgeAt(const Spline& edge, double s) {
   edge.evaluate(static_cast<float>(200.0 * s), out);
   return out;
 }
-
-void vertexXY(double x, double y) { glVertex3f(static_cast<float>(x), static_cast<float>(y), 0.0f); }
 
 double limitToUnit(double v) { return v < -1.0 ? -1.0 : (v > 1.0 ? 1.0 : v); }
 
@@ -161,8 +159,8 @@ void drawTexturedRibbons(const Scene& scene, Engine& engine) {
         const double s = 0.02 * k;
         const Vector a = edgeAt(ribbon.first, s);
         const Vector b = edgeAt(ribbon.second, s);
-        vertexXY(a.x, a.y);
-        vertexXY(b.x, b.y);
+        vertexOf(a.x, a.y);
+        vertexOf(b.x, b.y);
       }
       glEnd();
     }
@@ -187,9 +185,9 @@ void drawTexturedRibbons(const Scene& scene, Engine& engine) {
       const Vector a = edgeAt(ribbon.first, s);
       const Vector b = edgeAt(ribbon.second, s);
       glTexCoord2f(tc, 0.75f);
-      vertexXY(a.x + 0.2, a.y);
+      vertexOf(a.x + 0.2, a.y);
       glTexCoord2f(tc, 0.25f);
-      vertexXY(b.x + 0.2, b.y);
+      vertexOf(b.x + 0.2, b.y);
     }
     glEnd();
 
@@ -202,9 +200,9 @@ void drawTexturedRibbons(const Scene& scene, Engine& engine) {
       const Vector a = edgeAt(ribbon.first, s);
       const Vector b = edgeAt(ribbon.second, s);
       glTexCoord2f(tc, 0.75f);
-      vertexXY(a.x, a.y);
+      vertexOf(a.x, a.y);
       glTexCoord2f(tc, 0.25f);
-      vertexXY(b.x, b.y);
+      vertexOf(b.x, b.y);
     }
     glEnd();
   }

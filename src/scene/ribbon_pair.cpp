@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/pi.h"
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kCentreSamples = 100;  // u = 0, 0.01, ... 0.99
 constexpr int kEdgePoints = 200;
 constexpr int kPathPoints = 200;

@@ -10,6 +10,7 @@
 #include "scene/engine.h"
 #include "scene/layers.h"
 #include "scene/random_source.h"
+#include "scene/scene_clock.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ bool Scene::init(Engine& engine, std::string& error) {
 }
 
 void Scene::advanceTime(double& dt) {
-  dt = dt * (1.0 - 0.1 * clamp01((time - 35.0) * 0.5));
-  dt = dt * (1.0 - 0.22 * clamp01((time - 65.0) * 0.5));
+  dt = slowedStep(dt, time);
   elapsed = elapsed + dt;
   time = elapsed;
 }

@@ -3,10 +3,10 @@
 #include "scene/clamp01.h"
 #include "scene/layer_setup.h"
 #include "scene/layers.h"
+#include "scene/pi.h"
 #include "scene/random_source.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kSwirls = 13;
 constexpr int kSteps = 150;  // k = 0 .. 150 at full size
 // Threshold compared in double arithmetic with the single-precision value of 0.001.
@@ -27,9 +27,8 @@ void drawSwirls(double time) {
       const double d2 = randomUnit();
       const double d3 = randomUnit();
       const double x = 10.0 * d1 - 5.0;
-      const double climb = 10.0 * d3 + (d2 + 1.0) * time * 0.024;
-      const double p = climb - std::trunc(climb);
-      const double fade = clamp01(4.0 * std::sin(kPi * p));
+      const double p = risingPhase(d2, d3, time, 0.024);
+      const double fade = risingFade(p);
       glTranslatef(static_cast<float>(x), static_cast<float>(16.0 * p - 8.0), 0.0f);
 
       glBegin(GL_QUAD_STRIP);

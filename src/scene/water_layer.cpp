@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kBandPairs = 500;
 constexpr int kBubbles = 160;
 constexpr int32_t kBubbleTexture = 51;
@@ -48,9 +47,8 @@ void drawWater(double time, Engine& engine) {
     const double d3 = randomUnit();
     const double d4 = randomUnit();
     const double x = 12.0 * d1 - 6.0;
-    const double climb = 10.0 * d3 + (d2 + 1.0) * time * 0.024;
-    const double k = climb - std::trunc(climb);
-    const double fade = clamp01(4.0 * std::sin(kPi * k));  // fades at both ends of the climb
+    const double k = risingPhase(d2, d3, time, 0.024);
+    const double fade = risingFade(k);
     const double y = 15.0 * k - 10.0;
     const double spin = (2.0 * d4 - 1.0) * time * 40.0;
     glColor4f(0.5f, 0.7f, 1.0f, static_cast<float>(0.4 * fade));

@@ -2,56 +2,52 @@
 #include <gtest/gtest.h>
 
 #include "chunk_writer.h"
-#include "model3ds/model3ds.h"
+#include "model3ds/chunk_reader.h"
 
 namespace {
 
-// A model whose cursor runs over bytes (kept alive by the caller).
-void attach(Model3ds& m, const std::vector<uint8_t>& bytes) {
-  m.data = bytes.data();
-  m.size = static_cast<uint32_t>(bytes.size());
-  m.cursor = 0;
+// A reader over bytes (kept alive by the caller).
+ChunkReader over(const std::vector<uint8_t>& bytes) {
+  return ChunkReader(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 TEST(ChunkReader, ReadsDeliverTheLastByteAndFailWithoutMoving) {
   const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8};
-  Model3ds m;
-  attach(m, bytes);
+  ChunkReader m = over(bytes);
   m.seek(4);
   EXPECT_EQ(m.readU32(), 0x08070605u);  // ends exactly at the end of the data
-  EXPECT_EQ(m.cursor, 8u);
+  EXPECT_EQ(m.cursor(), 8u);
   EXPECT_EQ(m.readU8(), 0u);
-  EXPECT_EQ(m.cursor, 8u);
+  EXPECT_EQ(m.cursor(), 8u);
 
   m.seek(5);
   EXPECT_EQ(m.readU32(), 0u);  // one byte short
-  EXPECT_EQ(m.cursor, 5u);
+  EXPECT_EQ(m.cursor(), 5u);
   EXPECT_EQ(m.readU16(), 0x0706u);
   EXPECT_EQ(m.readU8(), 8u);   // the very last byte
 
   m.seek(7);
   EXPECT_EQ(m.readS16(), 0);
   m.skip(2);
-  EXPECT_EQ(m.cursor, 7u);
+  EXPECT_EQ(m.cursor(), 7u);
   m.skip(1);
-  EXPECT_EQ(m.cursor, 8u);
+  EXPECT_EQ(m.cursor(), 8u);
 }
 
 TEST(ChunkReader, SeekStopsAtTheEndAndValuesAreLittleEndian) {
   ChunkWriter w;
   w.s16(-2).f32(1.5f);
-  Model3ds m;
-  attach(m, w.bytes);
+  ChunkReader m = over(w.bytes);
   EXPECT_EQ(m.readS16(), -2);
   EXPECT_EQ(m.readF32(), 1.5f);
   m.seek(1000);
-  EXPECT_EQ(m.cursor, 6u);
+  EXPECT_EQ(m.cursor(), 6u);
   EXPECT_EQ(m.readF32(), 0.0f);
 
-  Model3ds empty;
+  ChunkReader empty;
   EXPECT_EQ(empty.readU32(), 0u);
   empty.seek(3);
-  EXPECT_EQ(empty.cursor, 0u);
+  EXPECT_EQ(empty.cursor(), 0u);
 }
 
 TEST(ChunkReader, ReadStringStoresUpToLimitAndConsumesTheWholeName) {
@@ -68,24 +64,22 @@ TEST(ChunkReader, ReadStringStoresUpToLimitAndConsumesTheWholeName) {
   for (const Case& c : cases) {
     ChunkWriter w;
     w.str(c.text).u8(0x7E);
-    Model3ds m;
-    attach(m, w.bytes);
+    ChunkReader m = over(w.bytes);
     char buffer[32];
     EXPECT_EQ(m.readString(buffer, c.limit), c.stored.size()) << c.text;
     EXPECT_EQ(std::string(buffer), c.stored);
-    EXPECT_EQ(m.cursor, c.text.size() + 1) << "the next read starts after the zero: " << c.text;
+    EXPECT_EQ(m.cursor(), c.text.size() + 1) << "the next read starts after the zero: " << c.text;
     EXPECT_EQ(m.readU8(), 0x7E);
   }
 }
 
 TEST(ChunkReader, ReadStringStopsAtTheBoundAndAtTheEnd) {
   const std::vector<uint8_t> bytes = {'a', 'b', 'c', 'd', 'e'};
-  Model3ds m;
-  attach(m, bytes);
+  ChunkReader m = over(bytes);
   char buffer[8];
   EXPECT_EQ(m.readString(buffer, 8, 3), 3u);  // no byte at or past offset 3
   EXPECT_STREQ(buffer, "abc");
-  EXPECT_EQ(m.cursor, 3u);
+  EXPECT_EQ(m.cursor(), 3u);
   EXPECT_EQ(m.readString(buffer, 8), 2u);     // unterminated: ends with the data
   EXPECT_STREQ(buffer, "de");
   EXPECT_EQ(m.readString(buffer, 8), 0u);
@@ -95,8 +89,7 @@ TEST(ChunkReader, ReadStringStopsAtTheBoundAndAtTheEnd) {
 TEST(ChunkReader, ChunkHeaderGivesStartAndEnd) {
   ChunkWriter w;
   w.header(0xAFFF, 20);
-  Model3ds m;
-  attach(m, w.bytes);
+  ChunkReader m = over(w.bytes);
   const ChunkRef h = m.readChunkHeader();
   EXPECT_EQ(h.id, 0xAFFFu);  // 16 significant bits, no sign extension
   EXPECT_EQ(h.start, 6u);
@@ -110,15 +103,14 @@ TEST(ChunkReader, ChunkHeaderGivesStartAndEnd) {
 TEST(ChunkReader, FindChunkSearchesSiblingsWithinTheParent) {
   ChunkWriter w;
   w.begin(0x1000).begin(0x0001).u32(7).end().begin(0x0002).u32(8).end().end().begin(0x0002).end();
-  Model3ds m;
-  attach(m, w.bytes);
+  ChunkReader m = over(w.bytes);
   const ChunkRef parent = m.readChunkHeader();
 
   ChunkRef wanted{0x0002};
   ASSERT_TRUE(m.findChunk(wanted, parent));
   EXPECT_EQ(wanted.start, 22u);
   EXPECT_EQ(wanted.end, 26u);
-  EXPECT_EQ(m.cursor, 22u);
+  EXPECT_EQ(m.cursor(), 22u);
   EXPECT_EQ(m.readU32(), 8u);
 
   // Searching on from the hit's end: the sibling after the parent is not found.
@@ -129,7 +121,7 @@ TEST(ChunkReader, FindChunkSearchesSiblingsWithinTheParent) {
   m.seek(parent.end);
   ChunkRef any{0x0002};
   EXPECT_FALSE(m.findChunk(any, parent));
-  EXPECT_EQ(m.cursor, parent.end);
+  EXPECT_EQ(m.cursor(), parent.end);
 
   ChunkRef missing{0x0003};
   m.seek(parent.start);
@@ -139,8 +131,7 @@ TEST(ChunkReader, FindChunkSearchesSiblingsWithinTheParent) {
 TEST(ChunkReader, FindChunkReturnsAMatchReachingPastItsParent) {
   ChunkWriter w;
   w.header(0x1000, 6 + 6).header(0x0005, 100);
-  Model3ds m;
-  attach(m, w.bytes);
+  ChunkReader m = over(w.bytes);
   const ChunkRef parent = m.readChunkHeader();
   ChunkRef wanted{0x0005};
   ASSERT_TRUE(m.findChunk(wanted, parent));
@@ -153,8 +144,7 @@ TEST(ChunkReader, ShortLengthsNeverMakeAWalkOrSearchLoop) {
   for (uint32_t badLength : {0u, 3u, 5u, 0xFFFFFFFFu}) {
     ChunkWriter w;
     w.begin(0x1000).begin(0x0001).end().header(0x0002, badLength).u32(0).begin(0x0003).end().end();
-    Model3ds m;
-    attach(m, w.bytes);
+    ChunkReader m = over(w.bytes);
     const ChunkRef parent = m.readChunkHeader();
 
     ChunkRef wanted{0x0003};
@@ -173,8 +163,7 @@ TEST(ChunkReader, ShortLengthsNeverMakeAWalkOrSearchLoop) {
 TEST(ChunkReader, ForEachChildVisitsChildrenInOrderAndStopsAtOverlong) {
   ChunkWriter w;
   w.begin(0x1000).begin(0x0001).u8(9).end().begin(0x0002).end().header(0x0003, 50).end();
-  Model3ds m;
-  attach(m, w.bytes);
+  ChunkReader m = over(w.bytes);
   const ChunkRef parent = m.readChunkHeader();
   std::vector<uint32_t> seen;
   m.forEachChild(parent, [&](const ChunkRef& h) { seen.push_back(h.id); });
@@ -198,8 +187,7 @@ TEST(ChunkReader, ColoursAndPercentagesByChunkId) {
   w.begin(0x0014).floats({1, 2, 3}).end();            // unknown at 54
   w.percent(-20);                                     // 0x0030 at 72
   w.begin(0x0031).f32(0.375f).end();                  // 0x0031 at 80
-  Model3ds m;
-  attach(m, w.bytes);
+  ChunkReader m = over(w.bytes);
   std::vector<ColourRgb> colours;
   for (int i = 0; i < 5; ++i) {
     const ChunkRef c = m.readChunkHeader();

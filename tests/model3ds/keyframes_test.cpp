@@ -6,6 +6,7 @@
 #include <random>
 
 #include "chunk_writer.h"
+#include "model3ds/matrix4.h"
 #include "model3ds/model3ds.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Loading whole files: the passes, failures, names and the engine's models.
+// Loading whole files: the passes, failures and names.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include "chunk_writer.h"
 #include "model3ds/model3ds.h"
-#include "scene/engine.h"
+#include "model3ds/parse.h"
 
 namespace {
 
@@ -39,11 +39,6 @@ TEST(Load, ReadsAFileWhoseLastValueEndsAtItsLastByte) {
   EXPECT_EQ(m.cameras[0].name(), "Cam");
   EXPECT_FLOAT_EQ(m.cameras[0].nearRange, 2.0f);
   EXPECT_FLOAT_EQ(m.cameras[0].farRange, 700.0f);
-  // Nothing of the file is kept after the load.
-  EXPECT_EQ(m.data, nullptr);
-  EXPECT_EQ(m.size, 0u);
-  EXPECT_EQ(m.cursor, 0u);
-  EXPECT_STREQ(m.objectName, "");
   std::remove(path.c_str());
 }
 
@@ -189,9 +184,10 @@ TEST(Load, TruncatedFilesLoadWhatTheyHold) {
   }
 }
 
-// With the post-processing off a load gives the records as the file holds
-// them: vertices where they were stored, keys kept, no tables or normals.
-TEST(Load, WithoutPostProcessingTheRecordsStayAsRead) {
+// Reading the records alone (what the parse-only fuzz target runs) gives
+// them as the file holds them: vertices where they were stored, keys kept, no
+// tables or normals; the whole load goes on to post-process the same records.
+TEST(Load, RecordsAloneStayAsRead) {
   const std::vector<uint8_t> bytes = model3dsFile(
       [](ChunkWriter& w) {
         writeMeshObject(w, "box", {{1, 2, 3}, {4, 2, 3}, {1, 5, 3}}, {{0, 1, 2}}, nullptr, [](ChunkWriter& m) {
@@ -200,9 +196,10 @@ TEST(Load, WithoutPostProcessingTheRecordsStayAsRead) {
       },
       [](ChunkWriter& w) { writeNode(w, "box", {{0, {1, 1, 1}}, {8, {2, 2, 2}}}, {}, 8); });
   Model3ds whole, records;
-  records.postProcessing = false;
   ASSERT_TRUE(whole.loadFromMemory(bytes.data(), bytes.size(), "whole")) << whole.diagnostics.error;
-  ASSERT_TRUE(records.loadFromMemory(bytes.data(), bytes.size(), "records")) << records.diagnostics.error;
+  ChunkReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ModelParse parse(reader, records, records.diagnostics, "records");
+  ASSERT_TRUE(readModelRecords(parse)) << records.diagnostics.error;
   ASSERT_EQ(records.meshes.size(), 1u);
   ASSERT_EQ(records.nodes.size(), 1u);
   EXPECT_FLOAT_EQ(records.meshes[0].positions[1].x, 4.0f);
@@ -213,17 +210,6 @@ TEST(Load, WithoutPostProcessingTheRecordsStayAsRead) {
   EXPECT_NE(whole.meshes[0].positions[1].x, 4.0f);
   EXPECT_NEAR(whole.meshes[0].normals[0].z * whole.meshes[0].normals[0].z, 1.0f, 1e-4f);
   EXPECT_FALSE(whole.nodes[0].positionTable.empty());
-}
-
-TEST(Load, TheEngineHoldsAThousandEmptyModels) {
-  static Engine engine;  // large: static storage, as in the program
-  EXPECT_EQ(sizeof engine.models / sizeof engine.models[0], 1000u);
-  for (const Model3ds& m : engine.models) {
-    EXPECT_TRUE(m.meshes.empty() && m.nodes.empty() && m.materials.empty());
-    EXPECT_EQ(m.size, 0u);
-    EXPECT_EQ(m.normalMode, 2);
-    EXPECT_EQ(m.frameCount, 0u);
-  }
 }
 
 }  // namespace

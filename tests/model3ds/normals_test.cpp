@@ -5,6 +5,8 @@
 
 #include "chunk_writer.h"
 #include "model3ds/model3ds.h"
+#include "model3ds/parse.h"
+#include "model3ds/post_process.h"
 
 namespace {
 
@@ -49,9 +51,8 @@ TEST(Normals, NormalizeScalesToUnitLengthAndKeepsZero) {
 }
 
 TEST(Normals, SharedSmoothingGroupAveragesAcrossTheEdge) {
-  Model3ds m;
   Mesh mesh = foldedPair(1, 1);
-  EXPECT_TRUE(m.computeNormals(mesh, true));
+  EXPECT_TRUE(computeNormals(mesh, true));
   EXPECT_EQ(mesh.vertexCount(), 4u);
   expectVec(mesh.faces[0].normal, 0, 0, 1, "face 0");
   expectVec(mesh.faces[1].normal, 1, 0, 0, "face 1");
@@ -66,9 +67,8 @@ TEST(Normals, SharedSmoothingGroupAveragesAcrossTheEdge) {
 TEST(Normals, DifferentSmoothingValuesSplitTheSharedVertices) {
   // 1/2 share no bit; 3/1 share bit 0 but are still different values.
   for (auto [s0, s1] : {std::pair<uint32_t, uint32_t>{1, 2}, {3, 1}, {0, 1}}) {
-    Model3ds m;
     Mesh mesh = foldedPair(s0, s1);
-    EXPECT_TRUE(m.computeNormals(mesh, true));
+    EXPECT_TRUE(computeNormals(mesh, true));
     ASSERT_EQ(mesh.vertexCount(), 6u) << s0 << "/" << s1;
     EXPECT_EQ(mesh.texCoords2.size(), 6u);
     // The second triangle uses the copies, appended in vertex order.
@@ -85,8 +85,7 @@ TEST(Normals, EachFurtherGroupGetsOneCopyInOrderOfAppearance) {
   // Vertex 0 used by faces with values 1, 2, 1, 4: groups 1, 2, 4; copies for 2 then 4.
   Mesh mesh = meshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}},
                      {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}}, {1, 2, 1, 4});
-  Model3ds m;
-  m.computeNormals(mesh, true);
+  computeNormals(mesh, true);
   // Vertex 0 gets copies 5 (value 2) and 6 (value 4). Then vertex 1 (faces
   // with 1, 4) gets 7 for face 3; vertex 2 (1, 2) gets 8 for face 1; vertex 3
   // (2, 1: value 2 comes first) gets 9 for face 2; vertex 4 (1, 4) gets 10.
@@ -99,8 +98,7 @@ TEST(Normals, EachFurtherGroupGetsOneCopyInOrderOfAppearance) {
 
 TEST(Normals, DegenerateFacesAndUnusedVerticesContributeNothing) {
   Mesh mesh = meshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {{0, 1, 2}, {1, 1, 1}, {0, 0, 2}});
-  Model3ds m;
-  m.computeNormals(mesh, true);
+  computeNormals(mesh, true);
   expectVec(mesh.faces[1].normal, 0, 0, 0, "degenerate face");
   expectVec(mesh.normals[1], 0, 0, 1, "vertex of a good and a degenerate face");
   expectVec(mesh.normals[3], 0, 0, 0, "unreferenced vertex");
@@ -111,9 +109,8 @@ TEST(Normals, TangentsFollowTheMappingAndDegenerateMappingsGiveZero) {
   // A face in z = 0 whose s runs along x and t along y.
   Mesh mesh = meshOf({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}}, {{0, 1, 2}, {1, 3, 2}});
   mesh.texCoords = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-  Model3ds m;
-  m.computeNormals(mesh, true);
-  m.computeTangents(mesh);
+  computeNormals(mesh, true);
+  computeTangents(mesh);
   expectVec(mesh.faces[0].tangent, 2, 0, 0, "face tangent: dP/ds");
   expectVec(mesh.faces[0].binormal, 0, 2, 0, "face binormal: dP/dt");
   for (size_t v = 0; v < 4; ++v) {
@@ -126,8 +123,8 @@ TEST(Normals, TangentsFollowTheMappingAndDegenerateMappingsGiveZero) {
   for (float thin : {0.0f, 1e-30f}) {
     Mesh flat = meshOf({{0, 0, 0}, {1e10f, 0, 0}, {0, 1e10f, 0}}, {{0, 1, 2}});
     flat.texCoords = {{0, 0}, {thin, 0}, {0, thin == 0.0f ? 0.0f : 1.0f}};
-    m.computeNormals(flat, true);
-    m.computeTangents(flat);
+    computeNormals(flat, true);
+    computeTangents(flat);
     for (const Vec3f& t : flat.tangents) expectVec(t, 0, 0, 0, "no tangent");
     for (const Vec3f& b : flat.binormals) expectVec(b, 0, 0, 0, "no binormal");
     expectVec(flat.faces[0].tangent, 0, 0, 0, "degenerate face tangent");
@@ -142,10 +139,10 @@ TEST(Normals, ModeOneSmoothsWithoutSplittingOrTangents) {
   });
   for (int mode : {1, 2, 3}) {
     Model3ds m;
-    m.data = bytes.data();
-    m.size = static_cast<uint32_t>(bytes.size());
     m.normalMode = mode;
-    ASSERT_TRUE(m.parse());
+    ChunkReader in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ModelParse parse(in, m, m.diagnostics, "test");
+    ASSERT_TRUE(parseModel(parse));
     const Mesh& mesh = m.meshes.at(0);
     EXPECT_EQ(mesh.vertexCount(), mode == 2 ? 6u : 4u) << mode;
     const float h = std::sqrt(0.5f);
@@ -165,14 +162,13 @@ TEST(Normals, TheSplitStopsBeforeIndicesOutgrowSixteenBits) {
   std::vector<Vec3f> positions(65535);
   for (size_t i = 0; i < positions.size(); ++i) positions[i] = {float(i % 256), float(i / 256), 0};
   Mesh mesh = meshOf(positions, {{0, 1, 256}, {0, 256, 2}, {0, 2, 257}}, {1, 2, 4});
-  Model3ds m;
-  EXPECT_FALSE(m.computeNormals(mesh, true));
+  EXPECT_FALSE(computeNormals(mesh, true));
   EXPECT_EQ(mesh.vertexCount(), 65536u);
   EXPECT_EQ(mesh.triangles[1][0], 65535);
   EXPECT_EQ(mesh.triangles[2][0], 0);  // no room: the third group keeps the shared vertex
   for (const Triangle& t : mesh.triangles)
     for (uint16_t corner : t) EXPECT_LT(corner, mesh.vertexCount());
-  m.computeTangents(mesh);
+  computeTangents(mesh);
   EXPECT_EQ(mesh.tangents.size(), 65536u);
 }
 

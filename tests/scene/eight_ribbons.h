@@ -1,70 +1,105 @@
 #pragma once
-// The show's eight ribbons written out again from their rules, built with the
-// plain reference builders (literal_ribbons.h): eight elliptic arcs of ten
-// points in z = 0; rows 1 .. 7 take their path from the `second` edge of a
-// ribbon built earlier in the same call. Tests hold Scene::buildRibbons to
-// it bit for bit; the ribbon benchmark measures both.
+// The show's eight ribbons written out again from their rules, kept apart
+// from the scene's own table: each row states its centre arc as a formula
+// of the point index i and the row's width w, the ribbon it follows and its
+// edge waves, and is built with the plain reference builders
+// (literal_ribbons.h). Tests hold Scene::buildRibbons to it bit for bit; the
+// ribbon benchmark measures both.
 #include <cmath>
 
 #include "literal_ribbons.h"
+#include "scene/pi.h"
 #include "scene/ribbon_pair.h"
 #include "scene/spline.h"
 #include "scene/vector.h"
 
 namespace eight_ribbons {
 
-constexpr double kPi = 3.14159265358979323846;
+inline Vector scaled(double s, const Vector& v) { return Vector::scale(v, s); }
+
+// Ribbon n's centre has ten points, i = 0 .. 9, on the arc given by
+// point(i, w) with w = b + widthOffset. Ribbon 0 is built around its centre
+// (edge waves a0 / f0 and a1 / f1); ribbon n > 0 along the `second` edge of
+// ribbon `follows`, indices first .. last, with amplitude a0 and frequency
+// f0 (plus c where addC is set).
+struct Row {
+  double widthOffset;
+  Vector (*point)(int i, double w);
+  int follows;
+  int first, last;
+  double a0, f0;
+  bool addC;
+  double a1, f1;
+};
+
+constexpr double kHalfPi = kPi / 2.0;
+
+inline const Row kRows[8] = {
+    {1.4,
+     [](int i, double w) {
+       const double a = 0.1 * i * w * kPi - 5.0;
+       return Vector(5.0 * std::sin(a), 3.0 * std::cos(a) + 5.0, 0.0);
+     },
+     -1, 0, 0, 0.8, 12.0, false, 0.8, 9.0},
+    {1.4,
+     [](int i, double w) {
+       const double a = 0.1 * i * w * kHalfPi - 5.0;
+       return scaled(1.5, Vector(7.0 * std::sin(a), 5.0 * std::cos(a), 0.0));
+     },
+     0, 10, 160, 0.8, 1.0, true, 0, 0},
+    {1.4,
+     [](int i, double w) {
+       const double a = 0.1 * i * w * kHalfPi - 5.0;
+       return scaled(1.5, Vector(9.0 * std::sin(a), 7.0 * std::cos(a), 0.0));
+     },
+     1, 10, 140, 0.8, 1.0, false, 0, 0},
+    {0.444,
+     [](int i, double w) {
+       const double a = 0.1 * i * w * kHalfPi - 2.7;
+       return scaled(1.2, Vector(9.0 * std::sin(a), 7.0 * std::cos(a), 0.0));
+     },
+     1, 140, 200, 2.8, 0.4, false, 0, 0},
+    {1.4,
+     [](int i, double w) {
+       const double a = 0.1 * i * w * kHalfPi - 5.0;
+       return scaled(1.5, Vector(12.0 * std::sin(a), 9.0 * std::cos(a), 0.0));
+     },
+     2, 10, 140, 0.8, 1.4, true, 0, 0},
+    {1.28,
+     [](int i, double w) {
+       const double a = 0.1 * i * w * kHalfPi - 5.0;
+       return scaled(1.5, Vector(14.0 * std::sin(a), 11.0 * std::cos(a), 0.0));
+     },
+     4, 20, 200, 0.8, 1.52, false, 0, 0},
+    {1.98,
+     [](int i, double w) {
+       // Phase 5 - 1.68, applied as "- 5 + 1.68"; scaled by 0.76, then by 1.6.
+       const double a = 0.1 * i * w * kHalfPi - 5.0 + 1.68;
+       return scaled(1.6, scaled(0.76, Vector(14.0 * std::sin(a), 11.0 * std::cos(a), 0.0)));
+     },
+     3, 30, 180, 8.16, 0.0, false, 0, 0},
+    {1.36,
+     [](int i, double w) {
+       const double a = 0.1 * i * w * kHalfPi - 4.12;
+       return Vector(14.0 * std::sin(a), 13.0 * std::cos(a), 0.0);
+     },
+     2, 150, 200, 0.0, -1.0, false, 0, 0},
+};
 
 // Fills slot[0] .. slot[7]; b and c are the two shape parameters (0 at start-up).
 inline void buildLiterally(RibbonPair* slot, double b, double c) {
-  using literal::buildAlongPath;
-  using literal::buildAroundCentre;
   Spline centre;
-  const double halfPi = kPi / 2.0;
-  // Centre point i of an arc: angle 0.1 * i * w * turn - phase, then
-  // (rx sin a, ry cos a + lift, 0) scaled by `scale`.
-  auto arc = [&centre](double w, double turn, double phase, double rx, double ry, double lift, double scale) {
-    for (int i = 0; i < 10; ++i) {
-      const double a = 0.1 * i * w * turn - phase;
-      centre.addPoint(Vector::scale(Vector(rx * std::sin(a), ry * std::cos(a) + lift, 0.0), scale));
+  for (int n = 0; n < 8; ++n) {
+    const Row& row = kRows[n];
+    for (int i = 0; i < 10; ++i) centre.addPoint(row.point(i, b + row.widthOffset));
+    if (row.follows < 0) {
+      literal::buildAroundCentre(slot[n], centre, row.a0, row.f0, row.a1, row.f1);
+    } else {
+      literal::buildAlongPath(slot[n], centre, slot[row.follows].second.points, row.first, row.last, row.a0,
+                              row.addC ? c + row.f0 : row.f0);
     }
-  };
-
-  arc(b + 1.4, kPi, 5.0, 5.0, 3.0, 5.0, 1.0);
-  buildAroundCentre(slot[0], centre, 0.8, 12.0, 0.8, 9.0);
-  centre.clear();
-
-  arc(b + 1.4, halfPi, 5.0, 7.0, 5.0, 0.0, 1.5);
-  buildAlongPath(slot[1], centre, slot[0].second.points, 10, 160, 0.8, c + 1.0);
-  centre.clear();
-
-  arc(b + 1.4, halfPi, 5.0, 9.0, 7.0, 0.0, 1.5);
-  buildAlongPath(slot[2], centre, slot[1].second.points, 10, 140, 0.8, 1.0);
-  centre.clear();
-
-  arc(b + 0.444, halfPi, 2.7, 9.0, 7.0, 0.0, 1.2);
-  buildAlongPath(slot[3], centre, slot[1].second.points, 140, 200, 2.8, 0.4);
-  centre.clear();
-
-  arc(b + 1.4, halfPi, 5.0, 12.0, 9.0, 0.0, 1.5);
-  buildAlongPath(slot[4], centre, slot[2].second.points, 10, 140, 0.8, c + 1.4);
-  centre.clear();
-
-  arc(b + 1.28, halfPi, 5.0, 14.0, 11.0, 0.0, 1.5);
-  buildAlongPath(slot[5], centre, slot[4].second.points, 20, 200, 0.8, 1.52);
-  centre.clear();
-
-  // Row 6 scales by 0.76, then by 1.6; its angle is 0.1 * i * w * pi/2 - 5 + 1.68.
-  for (int i = 0; i < 10; ++i) {
-    const double a = 0.1 * i * (b + 1.98) * halfPi - 5.0 + 1.68;
-    centre.addPoint(Vector::scale(Vector::scale(Vector(14.0 * std::sin(a), 11.0 * std::cos(a), 0.0), 0.76), 1.6));
+    centre.clear();
   }
-  buildAlongPath(slot[6], centre, slot[3].second.points, 30, 180, 8.16, 0.0);
-  centre.clear();
-
-  arc(b + 1.36, halfPi, 4.12, 14.0, 13.0, 0.0, 1.0);
-  buildAlongPath(slot[7], centre, slot[2].second.points, 150, 200, 0.0, -1.0);
-  centre.clear();
 }
 
 // The per-frame shape parameters at scene time `time`: R = 4 sin(0.3 time)

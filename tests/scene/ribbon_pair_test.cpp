@@ -4,11 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "scene/pi.h"
 #include "scene/ribbon_pair.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Ten points of the first arc the show builds (b = 0).
 Spline arcCentre() {

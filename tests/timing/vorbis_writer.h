@@ -1,5 +1,6 @@
 #pragma once
-// Test support: makes OGG Vorbis files of known content with libvorbisenc.
+// Test support: makes OGG Vorbis files of known content with the asset
+// generator's encoder.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -13,18 +13,14 @@ namespace {
 
 using namespace assetgen;
 
-// The scene clock advanced the way the show advances it, frame by frame:
-// each demo step dt is slowed by (1 − 0.1·ramp) · (1 − 0.22·ramp) computed
-// from the scene time before the step. Returns the demo time at which the
-// scene time first reaches `scene`.
-double demoTimeBySteps(double scene) {
+// Runs the scene's own clock step (the one Scene::advanceTime takes) in
+// small demo steps and returns the demo time at which the scene time first
+// reaches `scene`.
+double demoTimeBySteps(double scene, const SceneClockRule& clock = kSceneClock) {
   const double dt = 1e-4;
-  auto clamp01 = [](double x) { return std::clamp(x, 0.0, 1.0); };
   double demo = 0, time = 0;
   while (time < scene) {
-    double step = dt * (1 - 0.1 * clamp01((time - 35) * 0.5));
-    step *= 1 - 0.22 * clamp01((time - 65) * 0.5);
-    time += step;
+    time += slowedStep(dt, time, clock);
     demo += dt;
   }
   return demo;
@@ -48,6 +44,29 @@ TEST(MusicTimeline, SceneMomentsLandAtTheirDemoTimes) {
     EXPECT_NEAR(demoTimeAtScene(c.scene), c.demo, 0.002);
     EXPECT_NEAR(demoTimeAtScene(c.scene), demoTimeBySteps(c.scene), 0.002);
   }
+}
+
+TEST(MusicTimeline, AChangedClockMovesTheMusicWithThePictures) {
+  // The second slowing made deeper (0.6 instead of 0.78 of the step) and the
+  // first one starting a second later: the bars still land where the
+  // stepped clock reaches the pictures' moments, and those moments move.
+  SceneClockRule slower = kSceneClock;
+  slower.slowings[0].start = 37.0;
+  slower.slowings[1].loss = 0.4;
+  const struct {
+    double bar, scene;
+    const char* moment;
+  } cases[] = {
+      {14, 39.9, "red flash"}, {15, 42.0, "calm"}, {23, 58.0, "picture 1"}, {27.5, 67.0, "picture 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.moment);
+    EXPECT_NEAR(secondsAtBar(c.bar, slower), demoTimeBySteps(c.scene, slower), 0.002);
+    EXPECT_GT(std::fabs(secondsAtBar(c.bar, slower) - secondsAtBar(c.bar)), 0.1);
+  }
+  // After the end of the show's last slowing the deeper one leaves the
+  // music later by a growing margin.
+  EXPECT_GT(secondsAtBar(28, slower) - secondsAtBar(28), secondsAtBar(27.5, slower) - secondsAtBar(27.5));
 }
 
 TEST(MusicTimeline, BarsFallOnTheShowsMoments) {

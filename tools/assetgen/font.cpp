@@ -134,6 +134,24 @@ bool loadGlyph(FT_Face face, FT_UInt index) {
   return FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0;
 }
 
+// Calls visit(index, kern) for each character of text, in order: its glyph
+// index and the kerning, in unscaled pixels at the face's size, between it
+// and the character before (0 for the first, or where the font has none).
+template <typename Visit>
+void forEachGlyph(FT_Face face, const std::string& text, Visit visit) {
+  FT_UInt previous = 0;
+  for (unsigned cp : decodeUtf8(text)) {
+    const FT_UInt index = FT_Get_Char_Index(face, cp);
+    double kern = 0.0;
+    if (previous && index && FT_HAS_KERNING(face)) {
+      FT_Vector k;
+      if (FT_Get_Kerning(face, previous, index, FT_KERNING_UNFITTED, &k) == 0) kern = k.x / 64.0;
+    }
+    previous = index;
+    visit(index, kern);
+  }
+}
+
 }  // namespace
 
 std::string findDefaultFont() {
@@ -176,13 +194,8 @@ Mask renderText(const Font& font, const std::string& text, const TextStyle& styl
   setSize(face, style.pixelSize);
   std::vector<PlacedGlyph> glyphs;
   double pen = 0.0;
-  FT_UInt previous = 0;
-  for (unsigned cp : decodeUtf8(text)) {
-    const FT_UInt index = FT_Get_Char_Index(face, cp);
-    if (previous && index && FT_HAS_KERNING(face)) {
-      FT_Vector k;
-      if (FT_Get_Kerning(face, previous, index, FT_KERNING_UNFITTED, &k) == 0) pen += k.x / 64.0 * style.xScale;
-    }
+  forEachGlyph(face, text, [&](FT_UInt index, double kern) {
+    pen += kern * style.xScale;
     const int ix = static_cast<int>(std::floor(pen));
     FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(style.xScale * 65536.0)), 0, 0, 0x10000};
     FT_Vector delta{static_cast<FT_Pos>(std::lround((pen - ix) * 64.0)), 0};
@@ -191,8 +204,7 @@ Mask renderText(const Font& font, const std::string& text, const TextStyle& styl
       glyphs.push_back(takeBitmap(face->glyph, ix, 0));
       pen += face->glyph->linearHoriAdvance / 65536.0 * style.xScale + style.tracking;
     }
-    previous = index;
-  }
+  });
   FT_Set_Transform(face, nullptr, nullptr);
   return compose(glyphs);
 }
@@ -202,16 +214,10 @@ double textAdvance(const Font& font, const std::string& text, double pixelSize) 
   setSize(face, pixelSize);
   FT_Set_Transform(face, nullptr, nullptr);
   double pen = 0.0;
-  FT_UInt previous = 0;
-  for (unsigned cp : decodeUtf8(text)) {
-    const FT_UInt index = FT_Get_Char_Index(face, cp);
-    if (previous && index && FT_HAS_KERNING(face)) {
-      FT_Vector k;
-      if (FT_Get_Kerning(face, previous, index, FT_KERNING_UNFITTED, &k) == 0) pen += k.x / 64.0;
-    }
+  forEachGlyph(face, text, [&](FT_UInt index, double kern) {
+    pen += kern;
     if (loadGlyph(face, index)) pen += face->glyph->linearHoriAdvance / 65536.0;
-    previous = index;
-  }
+  });
   return pen;
 }
 
@@ -256,17 +262,11 @@ Mask renderTextOnCircle(const Font& font, const std::string& text, double pixelS
   setSize(face, pixelSize);
   std::vector<PlacedGlyph> glyphs;
   double angle = startAngle;
-  FT_UInt previous = 0;
-  for (unsigned cp : decodeUtf8(text)) {
-    const FT_UInt index = FT_Get_Char_Index(face, cp);
-    if (previous && index && FT_HAS_KERNING(face)) {
-      FT_Vector k;
-      if (FT_Get_Kerning(face, previous, index, FT_KERNING_UNFITTED, &k) == 0) angle += k.x / 64.0 / radius;
-    }
-    previous = index;
+  forEachGlyph(face, text, [&](FT_UInt index, double kern) {
+    angle += kern / radius;
     // The advance first, unrotated, to centre the letter on its arc.
     FT_Set_Transform(face, nullptr, nullptr);
-    if (!loadGlyph(face, index)) continue;
+    if (!loadGlyph(face, index)) return;
     const double advance = face->glyph->linearHoriAdvance / 65536.0;
     const double mid = angle + advance / (2.0 * radius);
     // Image coordinates grow downward: the point at angle φ clockwise from
@@ -283,7 +283,7 @@ Mask renderTextOnCircle(const Font& font, const std::string& text, double pixelS
     FT_Set_Transform(face, &matrix, &delta);
     if (loadGlyph(face, index)) glyphs.push_back(takeBitmap(face->glyph, ix, iy));
     angle += advance / radius;
-  }
+  });
   FT_Set_Transform(face, nullptr, nullptr);
   return compose(glyphs);
 }

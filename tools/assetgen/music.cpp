@@ -273,8 +273,12 @@ std::vector<float> renderMusic() {
 
 bool generateMusic(std::vector<std::uint8_t>& ogg, std::string& error) {
   const std::vector<float> samples = renderMusic();
-  VorbisTags tags{"Merivane", "Halvo", "Zentrova"};
-  return encodeVorbis(samples, kSampleRate, tags, ogg, error);
+  VorbisSettings settings;
+  settings.channels = 2;
+  settings.sampleRate = kSampleRate;
+  settings.quality = 0.5f;
+  settings.tags = {"Merivane", "Halvo", "Zentrova"};
+  return encodeVorbis(samples, settings, ogg, error);
 }
 
 }  // namespace assetgen

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <deque>
 
+#include "scene/pi.h"
+
 namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
 // sin(2π·phase) from a table with linear interpolation: fast, and the same

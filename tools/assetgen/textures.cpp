@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/pi.h"
+
 namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{1, 1, 1};
 

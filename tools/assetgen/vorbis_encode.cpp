@@ -3,12 +3,12 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace assetgen {
 
 namespace {
 
-constexpr int kSerialNumber = 0x5A4E5452;  // fixed, so two runs write the same bytes
 constexpr int kBlockFrames = 1024;
 
 void append(std::vector<std::uint8_t>& out, const ogg_page& page) {
@@ -57,26 +57,30 @@ struct Encoder {
 
 }  // namespace
 
-bool encodeVorbis(const std::vector<float>& interleaved, int sampleRate, const VorbisTags& tags,
+bool encodeVorbis(const std::vector<float>& interleaved, const VorbisSettings& settings,
                   std::vector<std::uint8_t>& out, std::string& error) {
-  if (interleaved.size() % 2 != 0) {
-    error = "Vorbis encoder: odd number of samples for stereo";
+  const int channels = settings.channels;
+  if (channels < 1 || interleaved.size() % static_cast<std::size_t>(channels) != 0) {
+    error = "Vorbis encoder: " + std::to_string(interleaved.size()) + " samples do not make whole frames of " +
+            std::to_string(channels) + " channels";
     return false;
   }
   Encoder enc;
-  if (vorbis_encode_init_vbr(&enc.info, 2, sampleRate, 0.5f) != 0) {
-    error = "Vorbis encoder: cannot set up stereo VBR encoding at " + std::to_string(sampleRate) + " Hz";
+  if (vorbis_encode_init_vbr(&enc.info, channels, settings.sampleRate, settings.quality) != 0) {
+    error = "Vorbis encoder: cannot set up " + std::to_string(channels) + "-channel VBR encoding at " +
+            std::to_string(settings.sampleRate) + " Hz";
     return false;
   }
-  vorbis_comment_add_tag(&enc.comment, "TITLE", tags.title.c_str());
-  vorbis_comment_add_tag(&enc.comment, "ARTIST", tags.artist.c_str());
-  vorbis_comment_add_tag(&enc.comment, "ALBUM", tags.album.c_str());
+  const std::pair<const char*, const std::string*> tags[] = {
+      {"TITLE", &settings.tags.title}, {"ARTIST", &settings.tags.artist}, {"ALBUM", &settings.tags.album}};
+  for (const auto& [name, value] : tags)
+    if (!value->empty()) vorbis_comment_add_tag(&enc.comment, name, value->c_str());
   if (vorbis_analysis_init(&enc.dsp, &enc.info) != 0) {
     error = "Vorbis encoder: cannot start the analysis";
     return false;
   }
   vorbis_block_init(&enc.dsp, &enc.block);
-  ogg_stream_init(&enc.stream, kSerialNumber);
+  ogg_stream_init(&enc.stream, settings.serialNumber);
   enc.dspReady = true;
 
   ogg_packet header, commentHeader, codeHeader;
@@ -88,14 +92,12 @@ bool encodeVorbis(const std::vector<float>& interleaved, int sampleRate, const V
   ogg_page page;
   while (ogg_stream_flush(&enc.stream, &page) > 0) append(out, page);  // audio starts on a fresh page
 
-  const std::size_t frames = interleaved.size() / 2;
+  const std::size_t frames = interleaved.size() / static_cast<std::size_t>(channels);
   for (std::size_t pos = 0; pos < frames;) {
     const int count = static_cast<int>(std::min<std::size_t>(kBlockFrames, frames - pos));
     float** buffer = vorbis_analysis_buffer(&enc.dsp, count);
-    for (int i = 0; i < count; ++i) {
-      buffer[0][i] = interleaved[2 * (pos + i)];
-      buffer[1][i] = interleaved[2 * (pos + i) + 1];
-    }
+    for (int i = 0; i < count; ++i)
+      for (int c = 0; c < channels; ++c) buffer[c][i] = interleaved[(pos + i) * channels + c];
     vorbis_analysis_wrote(&enc.dsp, count);
     enc.drain(out);
     pos += static_cast<std::size_t>(count);
