@@ -31,10 +31,14 @@ while read -r name dict max_len seeds; do
   for f in "${candidates[@]}"; do [ -d "$f" ] && folders+=("$f"); done
   echo "== $name: $minutes min (log: $log)"
   status=0
-  nice -n 15 "build-fuzz/bin/$name" -max_total_time=$((minutes * 60)) -timeout=10 \
-    -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len="$max_len" -dict="$dict" \
-    -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name-" \
-    "$corpus" "${folders[@]}" >"$log" 2>&1 || status=$?
+  # CPU seconds the fuzzer used: on a shared machine the executions per CPU
+  # second are the rate one core of its own would give.
+  TIMEFORMAT='%U %S'
+  { time nice -n 15 "build-fuzz/bin/$name" -max_total_time=$((minutes * 60)) -timeout=10 \
+      -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len="$max_len" -dict="$dict" \
+      -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name-" \
+      "$corpus" "${folders[@]}" >"$log" 2>&1 || status=$?; } 2>"$log.cpu"
+  cpu=$(awk '{ printf "%.0f", $1 + $2 }' "$log.cpu")
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   last=$(grep -E '^#[0-9]+' "$log" | tail -1)
@@ -47,8 +51,9 @@ while read -r name dict max_len seeds; do
     found=1
     grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5
   fi
-  summary+=("$(printf '%-24s %12s executions %8s/s  cov %6s  ft %7s  corpus %6s  findings %s (exit %s)' \
-    "$name" "${executions:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" "$(ls "$corpus" | wc -l)" "$findings" "$status")")
+  per_cpu=$(awk -v n="${executions:-0}" -v c="${cpu:-0}" 'BEGIN { if (c > 0) printf "%.0f", n / c; else print "?" }')
+  summary+=("$(printf '%-22s %11s runs  %6s/s  %6s/CPU-s  cov %5s  ft %6s  corpus %5s  findings %s' \
+    "$name" "${executions:-?}" "${rate:-?}" "$per_cpu" "${cov:-?}" "${ft:-?}" "$(ls "$corpus" | wc -l)" "$findings")")
 done <build-fuzz/fuzz/fuzzers.txt
 
 echo "== summary ($minutes min per target)"
