@@ -10,12 +10,6 @@
 // claiming unbounded memory.
 constexpr size_t kMaxDecodedSamples = size_t(1) << 28;
 
-// Most frames one byte of an OGG Vorbis file can decode to: a packet yields
-// at most 4096 frames (half the largest block) and takes at least one byte
-// of data plus one byte of page lacing. Twice that, for margin. The length a
-// file declares in its last granule position is believed only this far.
-constexpr size_t kMaxFramesPerFileByte = 4096;
-
 struct DecodedAudio {
   int rate = 0;             // frames per second, as stored in the file
   int sourceChannels = 0;   // channels stored in the file (1 .. 255)

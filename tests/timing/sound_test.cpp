@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include <ogg/ogg.h>
 
+#include "assetgen/vorbis_encode.h"
 #include "timing/fsound.h"
 #include "timing/fsound_decode.h"
 #include "timing/fsound_mix.h"
@@ -144,9 +146,9 @@ std::vector<uint8_t> withLastGranule(std::vector<uint8_t> bytes, int64_t granule
 }
 
 // A file may declare any length in its last granule position; the decode
-// believes it only as far as the file's bytes could decode to, so a few
-// kilobytes never reserve a gigabyte. What is decoded is what the file holds.
-TEST(VorbisDecode, DeclaredLengthReservesNoMoreThanTheBytesJustify) {
+// does not believe it, so a few kilobytes never reserve a gigabyte: the
+// samples grow as they are decoded.
+TEST(VorbisDecode, DeclaredLengthIsNotBelieved) {
   // Several audio pages: vorbisfile believes the last page's granule
   // position only when earlier pages carry the packets before it.
   const TestTone tone = makeTone(44100, 2, 2.0);
@@ -164,8 +166,46 @@ TEST(VorbisDecode, DeclaredLengthReservesNoMoreThanTheBytesJustify) {
       EXPECT_FALSE(error.empty());
       continue;
     }
-    EXPECT_LE(audio.samples.capacity(), bytes.size() * kMaxFramesPerFileByte * 2);
+    EXPECT_LE(audio.samples.capacity(), 2 * 2 * (tone.frames() + 4096)) << "grown as decoded";
     EXPECT_LE(audio.frames(), tone.frames() + 4096);
+  }
+}
+
+// Found by the music fuzzer: a chained file whose second stream has damaged
+// headers. Opened as a seekable file, libvorbisfile leaked while bisecting
+// for the streams; read front to back it plays the first stream's audio up
+// to the damage and is refused there, and nothing leaks (checked in the
+// sanitizer build).
+TEST(VorbisDecode, ChainedFileWithADamagedLaterStreamIsRefused) {
+  auto link = [](int serial) {
+    const TestTone tone = makeTone(22050, 2, 0.05);
+    assetgen::VorbisSettings settings;
+    settings.channels = 2;
+    settings.sampleRate = 22050;
+    settings.serialNumber = serial;
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_TRUE(assetgen::encodeVorbis(tone.samples, settings, out, error)) << error;
+    return out;
+  };
+  const std::vector<uint8_t> first = link(1), second = link(2);
+  std::vector<uint8_t> chained = first;
+  chained.insert(chained.end(), second.begin(), second.end());
+  ASSERT_TRUE(decodeVorbis(chained.data(), chained.size(), *std::make_unique<DecodedAudio>(),
+                           *std::make_unique<std::string>()));
+  // The fuzzer's input: one byte of the second stream's setup header
+  // (its codebooks) changed; and the same header scribbled over.
+  ASSERT_EQ(chained.size(), 7252u) << "the encoder's bytes changed: the fuzzer's byte is elsewhere";
+  std::vector<uint8_t> oneByte = chained;
+  ASSERT_EQ(oneByte[4828], 0x14);
+  oneByte[4828] = 0x29;
+  std::vector<uint8_t> scribbled = chained;
+  for (size_t i = first.size() + 200; i < first.size() + 2000; ++i) scribbled[i] ^= 0x5a;
+  for (const auto* damaged : {&oneByte, &scribbled}) {
+    DecodedAudio audio;
+    std::string error;
+    EXPECT_FALSE(decodeVorbis(damaged->data(), damaged->size(), audio, error));
+    EXPECT_FALSE(error.empty());
   }
 }
 
@@ -179,7 +219,7 @@ TEST(VorbisDecode, ManyChannelsFoldIntoStereoWithinTheSameMemory) {
   EXPECT_EQ(audio.sourceChannels, 40);
   EXPECT_EQ(audio.channels, 2);
   EXPECT_EQ(audio.frames(), tone.frames());
-  EXPECT_LE(audio.samples.capacity(), 2 * tone.frames() + 2 * 4096);
+  EXPECT_LE(audio.samples.capacity(), 2 * (2 * tone.frames() + 2 * 4096)) << "grown as decoded, stereo";
 }
 
 TEST(VorbisDecode, LengthAtTheDeviceRateIsChecked) {
