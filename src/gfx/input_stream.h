@@ -16,6 +16,11 @@ class InputStream {
   // Called when a decoder takes the stream over and when it gives it up.
   virtual void beginDecoding() {}
   virtual void endDecoding() {}
+
+  // Total bytes the stream holds from its start, or -1 when unknown. The
+  // decoder uses it to refuse a header that declares more pixels than the
+  // data could encode, before it allocates anything for them.
+  virtual int64_t byteCount() const { return -1; }
 };
 
 // Reads a file from disk. Holds at most one open file.
@@ -43,8 +48,29 @@ class FileInputStream final : public InputStream {
   bool endOfFile() const { return endOfFile_; }
   bool readError() const { return readError_; }
 
+  // The size of the open regular file, taken when it was opened; -1 when no
+  // file is open or it is not a regular file (a pipe, a device).
+  int64_t byteCount() const override { return byteCount_; }
+
  private:
   std::FILE* file_ = nullptr;
   bool endOfFile_ = false;
   bool readError_ = false;
+  int64_t byteCount_ = -1;
+};
+
+// Reads bytes already in memory (not owned; they must outlive the stream),
+// with the same results as FileInputStream over a file of those bytes.
+class MemoryInputStream final : public InputStream {
+ public:
+  MemoryInputStream(const uint8_t* data, size_t size) : data_(data), size_(data ? size : 0) {}
+
+  int read(uint8_t* buffer, int maxBytes, bool& endReached) override;
+  int64_t byteCount() const override { return static_cast<int64_t>(size_); }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  bool endOfData_ = false;
 };

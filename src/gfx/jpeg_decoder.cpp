@@ -110,6 +110,33 @@ const char* colourSpaceName(J_COLOR_SPACE space) {
   }
 }
 
+// Refuses a header that declares more pixels than the stream's bytes could
+// encode, before libjpeg or the caller allocates anything for them. Every
+// block of 8 x 8 samples of a component takes at least one bit of entropy-
+// coded data in the first scan that covers it (a Huffman code is never
+// shorter), and the first scan must cover some component whole, so the data
+// holds at least as many bits as the component with the fewest blocks has
+// blocks. A damaged or hostile header on a few bytes would otherwise have
+// the decoder ask for hundreds of megabytes.
+void checkDataJustifiesSize(j_decompress_ptr cinfo) {
+  const auto* source = reinterpret_cast<const SourceManager*>(cinfo->src);
+  const int64_t bytes = source->stream->byteCount();
+  if (bytes < 0) return;  // unknown length: the side limit alone bounds the size
+  uint64_t fewest = UINT64_MAX;
+  for (int i = 0; i < cinfo->num_components; ++i) {
+    const jpeg_component_info& c = cinfo->comp_info[i];
+    const uint64_t blocks = static_cast<uint64_t>(c.width_in_blocks) * c.height_in_blocks;
+    if (blocks < fewest) fewest = blocks;
+  }
+  if (fewest != UINT64_MAX && fewest > static_cast<uint64_t>(bytes) * 8) {
+    refuse(cinfo,
+           "the header declares %u x %u pixels, more than the file's %lld bytes can encode "
+           "(at least %llu bytes of image data are needed)",
+           cinfo->image_width, cinfo->image_height, static_cast<long long>(bytes),
+           static_cast<unsigned long long>((fewest + 7) / 8));
+  }
+}
+
 // Refuses what libjpeg would decode but the loader does not take.
 void checkHeader(j_decompress_ptr cinfo) {
   if (cinfo->arith_code) {
@@ -124,6 +151,7 @@ void checkHeader(j_decompress_ptr cinfo) {
   if (w < 1 || h < 1 || w > kMaxJpegSide || h > kMaxJpegSide) {
     refuse(cinfo, "the picture is %u x %u pixels; each side must be 1 to %d", w, h, kMaxJpegSide);
   }
+  checkDataJustifiesSize(cinfo);
   const int n = cinfo->num_components;
   if (n == 1 && cinfo->jpeg_color_space == JCS_GRAYSCALE) return;
   if (n != 3 || cinfo->jpeg_color_space != JCS_YCbCr) {

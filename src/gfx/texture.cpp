@@ -2,11 +2,14 @@
 // RGBA textures decoded from a colour and an alpha JPEG.
 #include <GL/gl.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "gfx/jpeg_decoder.h"
+#include "gfx/texture_pixels.h"
 #include "scene/engine.h"
 
 static_assert(std::is_same_v<GLuint, uint32_t>, "the texture table holds GL names");
@@ -38,11 +41,14 @@ void uploadLevel0(GLint components, GLenum format, int32_t width, int32_t height
   glPopClientAttrib();
 }
 
-bool decodeFile(const char* path, RgbImage& image, std::string& error) {
-  std::string reason;
-  if (decodeJpegFile(path, image, reason)) return true;
-  error = std::string("cannot load texture \"") + path + "\": " + reason;
-  return false;
+bool decodeFile(FileInputStream& stream, const char* path, RgbImage& image,
+                std::string& error) {
+  if (!stream.open(path)) {
+    error = std::string("cannot load texture \"") + path + "\": cannot open the file (" +
+            std::strerror(errno) + ")";
+    return false;
+  }
+  return decodeTexturePicture(stream, path, image, error);
 }
 
 }  // namespace
@@ -57,29 +63,18 @@ void Engine::createEmptyTexture(int32_t id, int32_t width, int32_t height) {
 
 bool Engine::loadTexturePair(const char* colourPath, const char* alphaPath, int32_t id,
                              std::string& error) {
+  FileInputStream stream;
   RgbImage colour, alpha;
-  if (!decodeFile(colourPath, colour, error)) return false;
-  if (!decodeFile(alphaPath, alpha, error)) return false;
-  if (alpha.width != colour.width || alpha.height != colour.height) {
-    error = std::string("cannot load texture pair \"") + colourPath + "\" / \"" + alphaPath +
-            "\": the alpha image is " + std::to_string(alpha.width) + " x " +
-            std::to_string(alpha.height) + " pixels but the colour image is " +
-            std::to_string(colour.width) + " x " + std::to_string(colour.height);
-    return false;
-  }
-
-  // Both images are bottom row first: texel i of row r takes R, G, B from the
-  // colour picture and A from the green sample of the alpha picture.
-  const size_t texels = static_cast<size_t>(colour.width) * static_cast<size_t>(colour.height);
-  std::vector<uint8_t> rgba(texels * 4);
-  for (size_t i = 0; i < texels; ++i) {
-    rgba[i * 4 + 0] = colour.pixels[i * 3 + 0];
-    rgba[i * 4 + 1] = colour.pixels[i * 3 + 1];
-    rgba[i * 4 + 2] = colour.pixels[i * 3 + 2];
-    rgba[i * 4 + 3] = alpha.pixels[i * 3 + 1];
-  }
+  if (!decodeFile(stream, colourPath, colour, error)) return false;
+  stream.close();
+  if (!decodeFile(stream, alphaPath, alpha, error)) return false;
+  stream.close();
+  RgbaImage rgba;
+  if (!pairColourAlpha(colour, alpha, colourPath, alphaPath, rgba, error)) return false;
+  colour = RgbImage{};
+  alpha = RgbImage{};
 
   makeBoundTexture(textureNames[textureBase + id]);
-  uploadLevel0(4, GL_RGBA, colour.width, colour.height, rgba.data());
+  uploadLevel0(4, GL_RGBA, rgba.width, rgba.height, rgba.texels.data());
   return true;
 }

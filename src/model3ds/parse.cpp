@@ -141,7 +141,9 @@ const Material* ModelParse::materialNamed(const std::string& name) const {
 
 bool ModelParse::hasMeshNamed(const std::string& name) const { return meshIndex.count(name) != 0; }
 
-bool parseModel(ModelParse& parse) {
+bool parseModel(ModelParse& parse) { return readModelRecords(parse) && postProcess(parse); }
+
+bool readModelRecords(ModelParse& parse) {
   ChunkReader& in = parse.in;
   if (in.size() < 6) {
     parse.report.error =
@@ -164,5 +166,5 @@ bool parseModel(ModelParse& parse) {
   materialPass(parse, editor);
   objectPass(parse, editor);
   nodePass(parse, main);
-  return postProcess(parse);
+  return true;
 }

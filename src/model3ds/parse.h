@@ -42,6 +42,9 @@ struct ModelParse {
 // Appends to the model's lists; false, with report.error, when there is no
 // main or editor chunk or the baked tables would be too large.
 bool parseModel(ModelParse& parse);
+// The passes alone, without the post-processing: the records as the file
+// holds them. False, with report.error, when there is no main or editor chunk.
+bool readModelRecords(ModelParse& parse);
 
 // The readers of single chunks. Each starts at the chunk's start and leaves
 // the cursor anywhere inside it; the caller seeks on.

@@ -29,17 +29,6 @@ size_t memoryRead(void* dst, size_t itemSize, size_t count, void* source) {
   return items;
 }
 
-int memorySeek(void* source, ogg_int64_t offset, int whence) {
-  auto* src = static_cast<MemorySource*>(source);
-  ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(src->pos);
-  else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(src->size);
-  else if (whence != SEEK_SET) return -1;
-  if (offset < -base || offset > static_cast<ogg_int64_t>(src->size) - base) return -1;
-  src->pos = static_cast<size_t>(base + offset);
-  return 0;
-}
-
 long memoryTell(void* source) {
   return static_cast<long>(static_cast<MemorySource*>(source)->pos);
 }
@@ -124,7 +113,12 @@ std::vector<std::pair<float, float>> stereoFoldWeights(int channels) {
 bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::string& error) {
   out = DecodedAudio{};
   MemorySource src{data, data ? size : 0, 0};
-  ov_callbacks callbacks{memoryRead, memorySeek, nullptr, memoryTell};
+  // Read as a stream, front to back, without a seek callback: the seekable
+  // open bisects the file for its chained streams, and libvorbisfile 1.3.7
+  // leaks on that path when a later stream's headers are damaged. The whole
+  // file is decoded in order anyway; a change of rate or channel count
+  // between chained streams is caught as each one begins.
+  ov_callbacks callbacks{memoryRead, nullptr, nullptr, memoryTell};
   OggVorbis_File vf;
   const OggEnding ending = oggEnding(src.data, src.size);
   const int rc = ov_open_callbacks(&src, &vf, nullptr, 0, callbacks);
@@ -139,31 +133,26 @@ bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::stri
     ~Closer() { ov_clear(vf); }
   } closer{&vf};
 
-  const vorbis_info* first = ov_info(&vf, 0);
+  const vorbis_info* first = ov_info(&vf, -1);
   if (!first || first->channels < 1 || first->rate <= 0 || first->rate > INT_MAX) {
     error = "invalid channel count or sample rate in the Vorbis header";
     return false;
   }
-  for (long link = 1; link < ov_streams(&vf); ++link) {
-    const vorbis_info* info = ov_info(&vf, static_cast<int>(link));
-    if (!info || info->channels != first->channels || info->rate != first->rate) {
-      error = "chained streams change the sample rate or channel count";
-      return false;
-    }
-  }
-  out.rate = static_cast<int>(first->rate);
-  out.sourceChannels = first->channels;
-  out.channels = first->channels == 1 ? 1 : 2;
+  const int firstChannels = first->channels;
+  const long firstRate = first->rate;
+  out.rate = static_cast<int>(firstRate);
+  out.sourceChannels = firstChannels;
+  out.channels = firstChannels == 1 ? 1 : 2;
   const auto fold = stereoFoldWeights(out.sourceChannels);
   const size_t outChannels = static_cast<size_t>(out.channels);
 
-  const ogg_int64_t total = ov_pcm_total(&vf, -1);
-  if (total > 0 && static_cast<uint64_t>(total) <= kMaxDecodedSamples / outChannels)
-    out.samples.reserve(static_cast<size_t>(total) * outChannels);
-
+  // A stream's length is not known before it is decoded (and what a file
+  // declares is only a claim): the samples grow as they come, so memory
+  // follows what the file really decodes to.
+  int currentLink = 0;
   for (;;) {
     float** pcm = nullptr;
-    int bitstream = 0;
+    int bitstream = currentLink;
     const long frames = ov_read_float(&vf, &pcm, 4096, &bitstream);
     if (frames == 0) break;
     if (frames == OV_HOLE) {  // a gap in the data: vorbisfile resumes after it
@@ -178,6 +167,14 @@ bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::stri
       }
       out.stoppedEarly = true;
       break;
+    }
+    if (bitstream != currentLink) {  // the next chained stream has begun
+      currentLink = bitstream;
+      const vorbis_info* info = ov_info(&vf, -1);
+      if (!info || info->channels != firstChannels || info->rate != firstRate) {
+        error = "chained streams change the sample rate or channel count";
+        return false;
+      }
     }
     const size_t n = static_cast<size_t>(frames);
     if (n > (kMaxDecodedSamples - out.samples.size()) / outChannels) {
@@ -205,6 +202,20 @@ bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::stri
     }
   }
   if (ending.plainOgg && (ending.cutInsidePage || !ending.endOfStream)) out.stoppedEarly = true;
+  return true;
+}
+
+bool fitsDeviceRate(const DecodedAudio& audio, int deviceRate, std::string& error) {
+  if (audio.rate <= 0 || deviceRate <= 0) {
+    error = "invalid sample rate";
+    return false;
+  }
+  if (audio.rate == deviceRate) return true;
+  const double ratio = static_cast<double>(deviceRate) / audio.rate;
+  if (static_cast<double>(audio.samples.size()) * ratio > static_cast<double>(kMaxDecodedSamples)) {
+    error = "too long to play at " + std::to_string(deviceRate) + " Hz";
+    return false;
+  }
   return true;
 }
 

@@ -31,6 +31,10 @@ struct DecodedAudio {
 // that is cut short or stops decoding sets `stoppedEarly`.
 bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::string& error);
 
+// Whether the decoded music, converted to `deviceRate`, still fits in
+// kMaxDecodedSamples. Returns false with a short reason in `error` when not.
+bool fitsDeviceRate(const DecodedAudio& audio, int deviceRate, std::string& error);
+
 // For music that decoded with damage: what was wrong and how many seconds
 // could be decoded, e.g. "the music ends early or is damaged near its end;
 // 41.3 s of music could be decoded". Empty for music that decoded whole.

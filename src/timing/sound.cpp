@@ -124,9 +124,7 @@ Music* load(const char* path) {
   if (audio.rate == layer.format.rate) {
     sample->samples = std::move(audio.samples);
   } else {
-    const double ratio = static_cast<double>(layer.format.rate) / audio.rate;
-    if (static_cast<double>(audio.samples.size()) * ratio > static_cast<double>(kMaxDecodedSamples))
-      return failLoad("too long to play at " + std::to_string(layer.format.rate) + " Hz");
+    if (!fitsDeviceRate(audio, layer.format.rate, error)) return failLoad(error);
     if (!platform::resampleAudio(audio.samples.data(), audio.frames(), audio.channels, audio.rate,
                                  layer.format.rate, sample->samples, error))
       return failLoad(error);

@@ -64,6 +64,29 @@ TEST_P(FileInputStreamRead, FollowsTheTable) {
     for (int i = 0; i < step.result; ++i) EXPECT_EQ(buffer[i], bytes[offset + i]) << "byte " << i;
     if (step.result > 0) offset += static_cast<size_t>(step.result);
   }
+  EXPECT_EQ(stream.byteCount(), c.fileBytes < 0 ? -1 : c.fileBytes) << "a regular file's size, else unknown";
+}
+
+// The same bytes from memory read exactly as from a file (a directory has no
+// memory counterpart).
+TEST_P(FileInputStreamRead, MemoryStreamReadsTheSame) {
+  const ReadCase& c = GetParam();
+  if (c.fileBytes < 0) return;
+  std::vector<uint8_t> bytes(static_cast<size_t>(c.fileBytes));
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+  MemoryInputStream stream(bytes.data(), bytes.size());
+  EXPECT_EQ(stream.byteCount(), c.fileBytes);
+  size_t offset = 0;
+  for (size_t s = 0; s < c.steps.size(); ++s) {
+    const ReadStep& step = c.steps[s];
+    SCOPED_TRACE("step " + std::to_string(s));
+    std::vector<uint8_t> buffer(static_cast<size_t>(step.maxBytes > 0 ? step.maxBytes : 1), 0xee);
+    bool endReached = false;
+    EXPECT_EQ(stream.read(buffer.data(), step.maxBytes, endReached), step.result);
+    EXPECT_EQ(endReached, step.endReached);
+    for (int i = 0; i < step.result; ++i) EXPECT_EQ(buffer[i], bytes[offset + i]) << "byte " << i;
+    if (step.result > 0) offset += static_cast<size_t>(step.result);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -99,4 +99,55 @@ TEST(JpegDecoder, StreamFailuresAreReportedAndTheStreamIsGivenBack) {
   }
 }
 
+// The frame header of a baseline file, patched to declare other sides.
+std::vector<uint8_t> withDeclaredSize(std::vector<uint8_t> jpeg, int width, int height) {
+  for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<uint8_t>(height);
+      jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+      jpeg[i + 8] = static_cast<uint8_t>(width);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no baseline frame header";
+  return jpeg;
+}
+
+// A header may declare up to 8192 x 8192 pixels; the decode asks for that
+// memory only when the file's bytes could encode so many pixels (each 8 x 8
+// block takes at least one bit), so a damaged header on a few hundred bytes
+// is refused before anything is allocated for it.
+TEST(JpegDecoder, DeclaredSizeMustBeCoveredByTheBytes) {
+  const std::vector<uint8_t> small = encodeJpeg(16, 16, patternRgb(16, 16));
+  JpegOptions subsampled;
+  subsampled.lumaH = subsampled.lumaV = 2;
+  // One flat colour compresses as far as libjpeg goes: still accepted.
+  const int side = 2048;
+  const std::vector<uint8_t> flat =
+      encodeJpeg(side, side, std::vector<uint8_t>(size_t(side) * side * 3, 90), subsampled);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"largest sides on a small file", withDeclaredSize(small, 8192, 8192), false},
+      {"wide strip on a small file", withDeclaredSize(small, 8192, 512), false},
+      {"flat 2048 x 2048 picture", flat, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryInputStream stream(c.bytes.data(), c.bytes.size());
+    RgbImage image;
+    std::string reason;
+    EXPECT_EQ(decodeJpeg(stream, image, reason), c.accepted) << reason;
+    if (!c.accepted) {
+      EXPECT_NE(reason.find("more than the file's " + std::to_string(c.bytes.size()) + " bytes can encode"),
+                std::string::npos)
+          << reason;
+    }
+  }
+}
+
 }  // namespace

@@ -342,6 +342,18 @@ const BadFile kBadFiles[] = {
        o.chromaV = 1;
        return put(path, smallJpeg(o));
      }},
+    {"largest sides declared by a small file", "declares 8192 x 8192 pixels, more than the file's",
+     [](TextureTest&, const std::string& path) {
+       std::vector<uint8_t> bytes = smallJpeg();
+       for (size_t i = 0; i + 8 < bytes.size(); ++i) {
+         if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+           bytes[i + 5] = bytes[i + 7] = 0x20;  // height and width 0x2000
+           bytes[i + 6] = bytes[i + 8] = 0x00;
+           break;
+         }
+       }
+       return put(path, bytes);
+     }},
     {"wider than 8192", "8193 x 1 pixels; each side must be 1 to 8192",
      [](TextureTest&, const std::string& path) {
        return put(path, encodeJpeg(8193, 1, patternRgb(8193, 1), kind(1, 1)));

@@ -8,6 +8,7 @@
 
 #include "chunk_writer.h"
 #include "model3ds/model3ds.h"
+#include "model3ds/parse.h"
 
 namespace {
 
@@ -185,6 +186,34 @@ TEST(Load, TruncatedFilesLoadWhatTheyHold) {
       for (const Triangle& t : mesh.triangles)
         for (uint16_t corner : t) EXPECT_LT(corner, mesh.vertexCount());
   }
+}
+
+// Reading the records alone (what the parse-only fuzz target runs) gives
+// them as the file holds them: vertices where they were stored, keys kept, no
+// tables or normals; the whole load goes on to post-process the same records.
+TEST(Load, RecordsAloneStayAsRead) {
+  const std::vector<uint8_t> bytes = model3dsFile(
+      [](ChunkWriter& w) {
+        writeMeshObject(w, "box", {{1, 2, 3}, {4, 2, 3}, {1, 5, 3}}, {{0, 1, 2}}, nullptr, [](ChunkWriter& m) {
+          m.begin(0x4160).floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30}).end();
+        });
+      },
+      [](ChunkWriter& w) { writeNode(w, "box", {{0, {1, 1, 1}}, {8, {2, 2, 2}}}, {}, 8); });
+  Model3ds whole, records;
+  ASSERT_TRUE(whole.loadFromMemory(bytes.data(), bytes.size(), "whole")) << whole.diagnostics.error;
+  ChunkReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ModelParse parse(reader, records, records.diagnostics, "records");
+  ASSERT_TRUE(readModelRecords(parse)) << records.diagnostics.error;
+  ASSERT_EQ(records.meshes.size(), 1u);
+  ASSERT_EQ(records.nodes.size(), 1u);
+  EXPECT_FLOAT_EQ(records.meshes[0].positions[1].x, 4.0f);
+  for (const Vec3f& n : records.meshes[0].normals) EXPECT_EQ(n.x * n.x + n.y * n.y + n.z * n.z, 0.0f);
+  EXPECT_EQ(records.nodes[0].positionKeys.size(), 2u);
+  EXPECT_TRUE(records.nodes[0].positionTable.empty());
+  // The same file post-processed moves the vertices and bakes the table.
+  EXPECT_NE(whole.meshes[0].positions[1].x, 4.0f);
+  EXPECT_NEAR(whole.meshes[0].normals[0].z * whole.meshes[0].normals[0].z, 1.0f, 1e-4f);
+  EXPECT_FALSE(whole.nodes[0].positionTable.empty());
 }
 
 }  // namespace

@@ -10,8 +10,12 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <thread>
 
+#include <ogg/ogg.h>
+
+#include "assetgen/vorbis_encode.h"
 #include "timing/sound.h"
 #include "timing/fsound_decode.h"
 #include "timing/fsound_mix.h"
@@ -160,6 +164,121 @@ TEST(VorbisDecode, DamageAfterTheHeadersKeepsWhatDecodes) {
   ASSERT_TRUE(decodeVorbis(scribbled.data(), scribbled.size(), patched, error)) << error;
   EXPECT_GT(patched.gaps, 0);
   EXPECT_NE(describeDamage(patched).find("skipped"), std::string::npos) << describeDamage(patched);
+}
+
+// The file with the granule position of its last page set to `granule` and
+// that page's checksum made anew: a file that declares another length.
+std::vector<uint8_t> withLastGranule(std::vector<uint8_t> bytes, int64_t granule) {
+  size_t at = bytes.size() - 4;
+  while (at > 0 && std::memcmp(&bytes[at], "OggS", 4) != 0) --at;
+  ogg_page page;
+  page.header = &bytes[at];
+  page.header_len = 27 + bytes[at + 26];
+  page.body = page.header + page.header_len;
+  page.body_len = 0;
+  for (int i = 0; i < bytes[at + 26]; ++i) page.body_len += bytes[at + 27 + i];
+  EXPECT_EQ(at + page.header_len + page.body_len, bytes.size()) << "the last page ends the file";
+  for (int i = 0; i < 8; ++i) bytes[at + 6 + i] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i));
+  ogg_page_checksum_set(&page);
+  return bytes;
+}
+
+// A file may declare any length in its last granule position; the decode
+// does not believe it, so a few kilobytes never reserve a gigabyte: the
+// samples grow as they are decoded.
+TEST(VorbisDecode, DeclaredLengthIsNotBelieved) {
+  // Several audio pages: vorbisfile believes the last page's granule
+  // position only when earlier pages carry the packets before it.
+  const TestTone tone = makeTone(44100, 2, 2.0);
+  const std::vector<uint8_t> honest = encodeVorbis(tone);
+  const int64_t declared[] = {int64_t(1) << 27, (int64_t(1) << 27) - 4096, int64_t(1) << 40,
+                              INT64_MAX};
+  for (const int64_t frames : declared) {
+    SCOPED_TRACE("declares " + std::to_string(frames) + " frames");
+    const std::vector<uint8_t> bytes = withLastGranule(honest, frames);
+    DecodedAudio audio;
+    std::string error;
+    if (!decodeVorbis(bytes.data(), bytes.size(), audio, error)) {
+      // A length beyond 32 bits may be refused; a plausible one decodes.
+      EXPECT_GE(frames, int64_t(1) << 32) << error;
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_LE(audio.samples.capacity(), 2 * 2 * (tone.frames() + 4096)) << "grown as decoded";
+    EXPECT_LE(audio.frames(), tone.frames() + 4096);
+  }
+}
+
+// Found by the music fuzzer: a chained file whose second stream has damaged
+// headers. Opened as a seekable file, libvorbisfile leaked while bisecting
+// for the streams; read front to back it keeps the first stream's audio up
+// to the damage and says so, and nothing leaks (checked in the sanitizer
+// build).
+TEST(VorbisDecode, ChainedFileWithADamagedLaterStreamKeepsTheFirst) {
+  auto link = [](int serial) {
+    const TestTone tone = makeTone(22050, 2, 0.05);
+    assetgen::VorbisSettings settings;
+    settings.channels = 2;
+    settings.sampleRate = 22050;
+    settings.serialNumber = serial;
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_TRUE(assetgen::encodeVorbis(tone.samples, settings, out, error)) << error;
+    return out;
+  };
+  const std::vector<uint8_t> first = link(1), second = link(2);
+  std::vector<uint8_t> chained = first;
+  chained.insert(chained.end(), second.begin(), second.end());
+  ASSERT_TRUE(decodeVorbis(chained.data(), chained.size(), *std::make_unique<DecodedAudio>(),
+                           *std::make_unique<std::string>()));
+  // The fuzzer's input: one byte of the second stream's setup header
+  // (its codebooks) changed; and the same header scribbled over.
+  ASSERT_EQ(chained.size(), 7252u) << "the encoder's bytes changed: the fuzzer's byte is elsewhere";
+  std::vector<uint8_t> oneByte = chained;
+  ASSERT_EQ(oneByte[4828], 0x14);
+  oneByte[4828] = 0x29;
+  std::vector<uint8_t> scribbled = chained;
+  for (size_t i = first.size() + 200; i < first.size() + 2000; ++i) scribbled[i] ^= 0x5a;
+  DecodedAudio firstOnly;
+  std::string error;
+  ASSERT_TRUE(decodeVorbis(first.data(), first.size(), firstOnly, error)) << error;
+  for (const auto* damaged : {&oneByte, &scribbled}) {
+    DecodedAudio audio;
+    ASSERT_TRUE(decodeVorbis(damaged->data(), damaged->size(), audio, error)) << error;
+    EXPECT_GE(audio.frames(), firstOnly.frames());
+    EXPECT_FALSE(describeDamage(audio).empty());
+  }
+}
+
+// The channel count is the file's; the decoded music is stereo whatever it
+// says, so many channels never multiply the memory the samples take.
+TEST(VorbisDecode, ManyChannelsFoldIntoStereoWithinTheSameMemory) {
+  const TestTone tone = makeTone(22050, 40, 0.2);
+  const std::vector<uint8_t> bytes = encodeVorbis(tone);
+  ASSERT_FALSE(bytes.empty());
+  const DecodedAudio audio = decodeOrFail(bytes);
+  EXPECT_EQ(audio.sourceChannels, 40);
+  EXPECT_EQ(audio.channels, 2);
+  EXPECT_EQ(audio.frames(), tone.frames());
+  EXPECT_LE(audio.samples.capacity(), 2 * (2 * tone.frames() + 2 * 4096)) << "grown as decoded, stereo";
+}
+
+TEST(VorbisDecode, LengthAtTheDeviceRateIsChecked) {
+  DecodedAudio audio;
+  audio.channels = 2;
+  audio.samples.resize(2 * 44100);  // one second
+  struct Case {
+    int fileRate, deviceRate;
+    bool fits;
+  } cases[] = {{44100, 44100, true}, {22050, 44100, true}, {96000, 44100, true},
+               // One second at 1 Hz is 44100 seconds at the device's rate.
+               {1, 44100, false}, {0, 44100, false}, {44100, 0, false}};
+  for (const Case& c : cases) {
+    audio.rate = c.fileRate;
+    std::string error;
+    EXPECT_EQ(fitsDeviceRate(audio, c.deviceRate, error), c.fits) << c.fileRate << " -> " << c.deviceRate;
+    EXPECT_EQ(error.empty(), c.fits) << error;
+  }
 }
 
 // ------------------------------------------------------------------ mixing
