@@ -110,8 +110,9 @@ foreach(target zentrova_model3ds zentrova_geometry)
 endforeach()
 install(TARGETS zentrova_model3ds zentrova_geometry EXPORT zentrova_model3ds_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT model3ds-dev)
-install(DIRECTORY src/model3ds/ DESTINATION ${zentrova_model3ds_includedir}/model3ds
-  COMPONENT model3ds-dev FILES_MATCHING PATTERN "*.h")
+# The public headers only; the reader, chunk ids and passes stay internal.
+install(FILES src/model3ds/model3ds.h src/model3ds/records.h src/model3ds/keyframes.h
+  DESTINATION ${zentrova_model3ds_includedir}/model3ds COMPONENT model3ds-dev)
 install(FILES src/scene/vector.h DESTINATION ${zentrova_model3ds_includedir}/scene COMPONENT model3ds-dev)
 
 set(zentrova_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/zentrova_model3ds)
