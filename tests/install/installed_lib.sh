@@ -25,7 +25,7 @@ check_tree() {
     fail "the icon is not a 256x256 PNG"
   zcat "$p/share/man/man1/model3ds-info.1.gz" | grep -q '^\.TH MODEL3DS-INFO' || fail "model3ds-info's man page"
   zcat "$p/share/man/man1/zentrova.1.gz" | grep -q 'run in a window without asking' || fail "the player's man page lacks its options"
-  (cd / && "$p/bin/model3ds-info" --help) | grep -q "usage: model3ds-info" || fail "model3ds-info --help from /"
+  (cd / && "$p/bin/model3ds-info" --help) | grep -q "^Usage: model3ds-info" || fail "model3ds-info --help from /"
 }
 
 # Plays the installed player ($1) from / in a window without sound, ends it
