@@ -38,8 +38,8 @@ void applyOptions(const PlayerOptions& options) {
     if (!options.frameLogFile.empty()) frameLogFile = options.frameLogFile;
   }
   std::error_code failure;
-  const std::filesystem::path log = std::filesystem::absolute(frameLogFile, failure);
-  if (!failure) frameLogFile = log.string();
+  const std::filesystem::path log = std::filesystem::absolute(std::filesystem::u8path(frameLogFile), failure);
+  if (!failure) frameLogFile = log.u8string();
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ int showMain(const PlayerOptions& options, const char* argv0) {
     return cannotStart(error);
   }
   std::error_code failure;
-  std::filesystem::current_path(dataDir, failure);
+  std::filesystem::current_path(std::filesystem::u8path(dataDir), failure);
   if (failure) return cannotStart(dataDir + ": cannot enter the data folder: " + failure.message());
   if (!checkShowFiles(dataDir, error)) return cannotStart(error);
 

@@ -10,6 +10,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Names are UTF-8 strings everywhere in the program (a Windows build runs
+// with UTF-8 as its code page); paths convert to and from them explicitly.
+fs::path pathOf(const std::string& name) { return fs::u8path(name); }
+std::string nameOf(const fs::path& path) { return path.u8string(); }
+
 std::string executableDirOf(const char* argv0) {
   std::error_code failure;
   // Linux keeps the executable's path here, symbolic links resolved.
@@ -18,10 +23,10 @@ std::string executableDirOf(const char* argv0) {
     // Elsewhere argv[0], when it names a file (it does when the program was
     // started by path rather than found through PATH).
     if (!argv0 || !*argv0) return "";
-    exe = fs::weakly_canonical(fs::absolute(argv0, failure), failure);
+    exe = fs::weakly_canonical(fs::absolute(pathOf(argv0), failure), failure);
     if (failure || !fs::is_regular_file(exe, failure)) return "";
   }
-  return exe.parent_path().string();
+  return nameOf(exe.parent_path());
 }
 
 }  // namespace
@@ -31,22 +36,23 @@ DataDirPlaces dataDirPlaces(const std::string& option, const char* argv0) {
   places.option = option;
   if (const char* env = std::getenv("ZENTROVA_DATA_DIR")) places.environment = env;
   std::error_code failure;
-  places.workingDir = fs::current_path(failure).string();
+  places.workingDir = nameOf(fs::current_path(failure));
   places.executableDir = executableDirOf(argv0);
   return places;
 }
 
 std::string installedDataDir(const std::string& executableDir) {
   if (executableDir.empty()) return "";
-  return (fs::path(executableDir) / ".." / "share" / "zentrova").lexically_normal().string();
+  return nameOf((pathOf(executableDir) / ".." / "share" / "zentrova").lexically_normal());
 }
 
 std::string dataDirProblem(const std::string& dir) {
   std::error_code failure;
-  if (!fs::exists(dir, failure)) return "does not exist";
-  if (!fs::is_directory(dir, failure)) return "is not a folder";
-  const bool music = fs::is_directory(fs::path(dir) / "music", failure);
-  const bool textures = fs::is_directory(fs::path(dir) / "textures", failure);
+  const fs::path path = pathOf(dir);
+  if (!fs::exists(path, failure)) return "does not exist";
+  if (!fs::is_directory(path, failure)) return "is not a folder";
+  const bool music = fs::is_directory(path / "music", failure);
+  const bool textures = fs::is_directory(path / "textures", failure);
   if (!music && !textures) return "holds no music/ and no textures/ folder";
   if (!music) return "holds no music/ folder";
   if (!textures) return "holds no textures/ folder";

@@ -3,8 +3,8 @@
 # as a viewer would after unpacking it:
 #   1. zentrova.exe: the fullscreen question answered Yes, the show window,
 #      frames drawn (the run report), Escape held: the fade, then status 0;
-#   2. zentrova.exe with a texture missing: No (a window), then the
-#      "START-UP ERROR" box, dismissed, and a non-zero status;
+#   2. zentrova.exe with a texture missing: the "START-UP ERROR" box before
+#      any question, dismissed, and a non-zero status;
 #   3. model3ds-info.exe on a file whose path is not ASCII (UTF-8 arguments
 #      and file names).
 #   run_wine_show.sh ZIP [CAPTURE.png SECONDS]
@@ -85,8 +85,7 @@ fi
 # ---- 2. A texture missing: the START-UP ERROR box, then a failure status.
 mv textures/louloudi.jpg "$work/"
 start_player_wine ./zentrova.exe
-box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 600) || fail "no fullscreen question"
-xdotool key --window "$box" Escape  # No: a window
+# The show's files are checked before the question is asked.
 box=$(wait_window "START-UP ERROR" 600) || fail "no message box \"START-UP ERROR\""
 grep -q "louloudi.jpg" "$work/err" || fail "stderr does not name textures/louloudi.jpg"
 xdotool key --window "$box" Return
