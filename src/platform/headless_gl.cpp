@@ -1,4 +1,5 @@
 #include "platform/headless_gl.h"
+#include "platform/gl_driver_pin.h"
 
 #include <SDL.h>
 
@@ -27,6 +28,7 @@ bool createHeadlessGl(HeadlessGl& gl, int width, int height, std::string& error)
     return false;
   }
   gl.context = SDL_GL_CreateContext(gl.window);
+  keepGlDriverLoaded();
   if (!gl.context) {
     error = std::string("cannot create a GL context: ") + SDL_GetError();
     SDL_DestroyWindow(gl.window);

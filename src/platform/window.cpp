@@ -1,4 +1,5 @@
 #include "platform/window.h"
+#include "platform/gl_driver_pin.h"
 
 #include <SDL.h>
 
@@ -161,6 +162,7 @@ Window* createWindow(const char* className, const char* title, WindowStyle style
     fail("cannot create the window");
     return nullptr;
   }
+  keepGlDriverLoaded();
   if (fullscreen && SDL_SetWindowDisplayMode(sdl, &requestedMode) != 0) {
     fail("cannot set the fullscreen display mode");
     SDL_DestroyWindow(sdl);
@@ -227,6 +229,7 @@ bool setPixelFormat(GlDevice device, int format) { return windowFromSdl(device) 
 GlContext createGlContext(GlDevice device) {
   GlContext context = device ? SDL_GL_CreateContext(device) : nullptr;
   if (!context) fail("cannot create a GL context");
+  keepGlDriverLoaded();
   return context;
 }
 
