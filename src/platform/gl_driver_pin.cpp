@@ -15,7 +15,10 @@ namespace platform {
 namespace {
 
 bool isGlDriverModule(const char* name) {
-  static const char* const kParts[] = {"_dri.so", "libgallium", "libGLX_mesa", "libEGL_mesa", "libGL.so"};
+  // The DRI module and the vendor libraries; and D-Bus, which SDL loads with
+  // its first window and unloads again the same way.
+  static const char* const kParts[] = {"_dri.so", "libgallium", "libGLX_mesa", "libEGL_mesa", "libGL.so",
+                                       "libdbus"};
   for (const char* part : kParts)
     if (std::strstr(name, part)) return true;
   return false;
