@@ -9,7 +9,7 @@ namespace cli {
 
 namespace {
 
-// The spec a long name (or an unambiguous prefix of one) names. Null with
+// The option a long name (or an unambiguous prefix of one) names. Null with
 // `error` set when none or several do.
 const OptionSpec* findLong(const std::string& name, const std::vector<OptionSpec>& specs,
                            std::string& error) {

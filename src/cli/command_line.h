@@ -43,7 +43,7 @@ struct OptionSpec {
 };
 
 struct ParsedOption {
-  std::string name;        // the long name of the spec it matched
+  std::string name;        // the long name of the option it matched
   std::string value;       // empty when none was given
   bool hasValue = false;
 };

@@ -48,12 +48,7 @@ play_from_root() {
     sleep 0.1
   done
   [ -n "$win" ] || fail "no show window"
-  for _ in $(seq 1200); do
-    grep -q "first frame shown" "$work/err" && break
-    kill -0 "$pid" 2>/dev/null || fail "ended before drawing a frame"
-    sleep 0.1
-  done
-  grep -q "first frame shown" "$work/err" || fail "no frame shown within 120 s"
+  wait_stderr "first frame shown" 1200 "ended before drawing a frame" "no frame shown within 120 s"
   sleep 0.5
   xdotool windowfocus "$win"
   xdotool keydown Escape

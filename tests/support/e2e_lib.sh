@@ -68,6 +68,18 @@ wait_window() {
   return 1
 }
 
+# Waits up to $2 tenths of a second for the player to write $1 on stderr
+# (the run report's lines); fails with $3 when it ends first and with $4 when
+# the time runs out.
+wait_stderr() {
+  for _ in $(seq "$2"); do
+    grep -q "$1" "$work/err" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "$3"
+    sleep 0.1
+  done
+  grep -q "$1" "$work/err" || fail "$4"
+}
+
 # Waits up to $1 tenths of a second for the player to exit; sets rc.
 wait_exit() {
   for _ in $(seq "$1"); do

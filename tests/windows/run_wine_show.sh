@@ -50,12 +50,7 @@ box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 600) || fail "no fullscreen
 xdotool key --window "$box" Return
 title=" = Zentrova 2006  . Vyq / Halvo 2006 = "
 win=$(wait_window "$title" 600) || fail "no show window after answering Yes"
-for _ in $(seq 1200); do
-  grep -q "first frame shown" "$work/err" && break
-  kill -0 "$pid" 2>/dev/null || fail "ended before drawing a frame"
-  sleep 0.1
-done
-grep -q "first frame shown" "$work/err" || fail "no frame shown within 120 s"
+wait_stderr "first frame shown" 1200 "ended before drawing a frame" "no frame shown within 120 s"
 xdotool windowfocus "$win"
 if [ -n "$capture" ]; then
   sleep "$capture_after"

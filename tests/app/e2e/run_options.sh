@@ -59,12 +59,7 @@ case $mode in
     cd "$bin"
     start_player "$player" --windowed --loop --start 72 --report
     win=$(wait_window "$title" 600) || fail "no show window"
-    for _ in $(seq 2400); do
-      grep -q "show restarted" "$work/err" && break
-      kill -0 "$pid" 2>/dev/null || fail "ended instead of starting again"
-      sleep 0.1
-    done
-    grep -q "show restarted" "$work/err" || fail "not restarted within 240 s"
+    wait_stderr "show restarted" 2400 "ended instead of starting again" "not restarted within 240 s"
     sleep 2  # the second run draws for a while
     xdotool windowfocus "$win"
     xdotool keydown Escape

@@ -69,12 +69,7 @@ geometry=$(xwininfo -id "$win" | awk '/-geometry/ {print $2}')
 [ "$geometry" = "800x600+0+0" ] || fail "window geometry $geometry, not 800x600+0+0"
 # The start-up (textures, scene, music) runs inside the window creation, so
 # the window shows before the first frame: wait for that frame.
-for _ in $(seq 1200); do
-  grep -q "first frame shown" "$work/err" && break
-  kill -0 "$pid" 2>/dev/null || fail "ended before drawing a frame"
-  sleep 0.1
-done
-grep -q "first frame shown" "$work/err" || fail "no frame shown within 120 s"
+wait_stderr "first frame shown" 1200 "ended before drawing a frame" "no frame shown within 120 s"
 sleep 0.5  # and draw for a while
 
 if [ "$mode" = escape ]; then
