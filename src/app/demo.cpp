@@ -8,13 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/build_settings.h"
 #include "app/fixed_step.h"
 #include "app/gl_window.h"
 #include "app/show_state.h"
-#include "platform/cursor.h"
 #include "platform/message_box.h"
-#include "platform/messages.h"
+#include "platform/events.h"
+#include "platform/window.h"
 #include "scene/scene.h"
 #include "timing/sound.h"
 #include "timing/fsound_music.h"
@@ -25,8 +24,8 @@ const char* const kMusicFile = "music/Halvo___Merivane.ogg";
 
 MusicSource showMusicSource() {
   // The music lock: the heard position and the rate of the playing music
-  // when soundEnabled.
-  return soundEnabled ? heardMusicSource() : MusicSource{};
+  // with sound.
+  return show().settings.soundEnabled ? heardMusicSource() : MusicSource{};
 }
 
 namespace {
@@ -40,7 +39,7 @@ bool runReportAsked() {
     const char* ask = std::getenv("ZENTROVA_REPORT_RUN");
     return ask && *ask && std::strcmp(ask, "0") != 0;
   }();
-  return reportRun || askedByEnvironment;
+  return show().settings.reportRun || askedByEnvironment;
 }
 
 // Demo time against the heard music over the steady part of the show (after
@@ -93,7 +92,7 @@ void restartShow() {
   show().scene->time = 0.0;
   show().scene->elapsed = 0.0;
   show().scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
-  if (soundEnabled && loadedMusic) {
+  if (show().settings.soundEnabled && loadedMusic) {
     sound::setVolume(255);
     sound::play(loadedMusic);
   }
@@ -112,21 +111,26 @@ void restartShow() {
   std::exit(1);
 }
 
+void openFrameLogIfEnabled() {
+  const ShowSettings& settings = show().settings;
+  if (settings.frameLogEnabled) show().engine.openFrameLog(settings.frameLogFile.c_str(), kFrameLogSeconds);
+}
+
 }  // namespace
 
 bool restartIfLooping() {
-  if (!loopShow || show().endRequested) return false;
+  if (!show().settings.loopShow || show().endRequested) return false;
   restartShow();
   return true;
 }
 
 void initDemo() {
   std::string error;
-  if (startTime <= 0.0) {
+  if (show().settings.startTime <= 0.0) {
     if (!startDemo(StartSteps{}, platformCounter(), showMusicSource(), error)) failStartUp(error);
     return;
   }
-  // A late start: the show stepped to startTime at 1/60 s steps without
+  // A late start: the show stepped to the start time at 1/60 s steps without
   // drawing (as a full run at that pace would get there), then the music
   // from there and the clock on from there.
   FixedStepCounter counter;
@@ -134,12 +138,12 @@ void initDemo() {
   steps.startMusic = false;
   steps.openFrameLog = false;
   if (!startDemo(steps, fixedStepSource(counter), MusicSource{}, error)) failStartUp(error);
-  fastForward(counter, startTime);
-  if (soundEnabled && !startMusic(show().demoClock.demoTime, error)) failStartUp(error);
+  fastForward(counter, show().settings.startTime);
+  if (show().settings.soundEnabled && !startMusic(show().demoClock.demoTime, error)) failStartUp(error);
   show().demoClock.timer.source = platformCounter();
   show().demoClock.music = showMusicSource();
   show().demoClock.resume();
-  if (frameLogEnabled) show().engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
+  openFrameLogIfEnabled();
 }
 
 bool startDemo(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
@@ -156,25 +160,23 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
   if (!show().scene->init(show().engine, error)) return false;
 
   if (steps.hideCursor) {
-    while (platform::showCursor(false) >= 0) {
-    }
-    platform::showCursor(false);
+    platform::setCursorVisible(false);
   }
 
-  if (soundEnabled && steps.startMusic && !startMusic(0.0, error)) return false;
+  if (show().settings.soundEnabled && steps.startMusic && !startMusic(0.0, error)) return false;
 
   show().demoClock.timer.source = counter;
   show().demoClock.music = music;
   show().demoClock.start();
 
-  if (frameLogEnabled && steps.openFrameLog) show().engine.openFrameLog(frameLogFile.c_str(), kFrameLogSeconds);
+  if (steps.openFrameLog) openFrameLogIfEnabled();
   return true;
 }
 
 FrameEnd renderFrame() {
   ++show().framesDrawn;
   show().demoClock.advance();
-  if (frameLogEnabled)
+  if (show().settings.frameLogEnabled)
     show().engine.recordFrame(1.0 / std::max(show().demoClock.dt, static_cast<double>(kMinFrameStep)),
                        show().demoClock.demoTime, 0);
   if (show().demoClock.demoTime > 2.0 && !show().ending && runReportAsked())
@@ -190,14 +192,14 @@ FrameEnd renderFrame() {
 
   if (show().demoClock.demoTime > kShowEnd) show().ending = true;
   if (show().ending && fadeOutStep()) return FrameEnd::ShowEnded;
-  if (overlayEnabled) drawOverlay();
+  if (show().settings.overlayEnabled) drawOverlay();
   return FrameEnd::Continue;
 }
 
 FrameEnd runIdlePass() {
   const FrameEnd end = show().active ? renderFrame() : FrameEnd::Continue;
   if (end == FrameEnd::ShowEnded) return end;
-  if (show().keys[platform::kKeyEscape]) {
+  if (show().keys[platform::keyIndex(platform::Key::Escape)]) {
     show().endRequested = true;
     show().ending = true;
   }
@@ -205,7 +207,7 @@ FrameEnd runIdlePass() {
 }
 
 void closeSound() {
-  if (soundEnabled) sound::close();
+  if (show().settings.soundEnabled) sound::close();
   loadedMusic = nullptr;
 }
 

@@ -56,7 +56,7 @@ enum class FrameEnd {
 // Does not swap.
 FrameEnd renderFrame();
 
-// One pass of the loop with an empty message queue, without the swap:
+// One pass of the loop with no event waiting, without the swap:
 // renderFrame while active, then Escape asks for the end.
 FrameEnd runIdlePass();
 

@@ -2,7 +2,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/build_settings.h"
 #include "app/demo.h"
 #include "app/show_state.h"
 #include "scene/draw_helpers.h"
@@ -27,7 +26,7 @@ FadeLevel fadeLevel(double demoTime, double& fadeStart) {
 
 bool fadeOutStep() {
   const FadeLevel level = fadeLevel(show().demoClock.demoTime, show().fadeStart);
-  if (soundEnabled) sound::setVolume(level.volume);
+  if (show().settings.soundEnabled) sound::setVolume(level.volume);
 
   // Darken: multiply the picture by (1 - fade).
   glPushAttrib(GL_ALL_ATTRIB_BITS);

@@ -6,20 +6,15 @@
 #include <cstdio>
 #include <string>
 
-#include "app/build_settings.h"
 #include "app/demo.h"
 #include "app/show_state.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 
 namespace app {
 
-platform::Window* window = nullptr;
-platform::GlDevice windowDC = nullptr;
-platform::GlContext glContext = nullptr;
-
 namespace {
 
-constexpr const char* kClassName = "OpenGL";
 constexpr float kNearPlane = 0.1f;  // a single-precision constant
 
 // A start-up failure: on stderr and in a box, each with the platform's
@@ -32,29 +27,18 @@ bool startupFailed(const char* text, platform::MessageBoxIcon icon, const char* 
   return false;
 }
 
+// A failure after the window system started: the window (and a fullscreen
+// display mode) goes first, so that the box is not hidden behind it.
 bool windowFailed(const char* text) {
-  return startupFailed(text, platform::MessageBoxIcon::Exclamation, platform::lastWindowError());
+  const std::string reason = platform::lastWindowError();
+  destroyWindow();
+  return startupFailed(text, platform::MessageBoxIcon::Exclamation, reason.c_str());
 }
 
 void shutdownError(const char* text) {
   std::fprintf(stderr, "zentrova: SHUTDOWN ERROR: %s %s\n", text, platform::lastWindowError());
   platform::showMessageBox(text, "SHUTDOWN ERROR", platform::MessageBoxButtons::Ok,
                            platform::MessageBoxIcon::Information);
-}
-
-platform::PixelFormat pixelFormatFor(int bits) {
-  platform::PixelFormat format;
-  format.drawToWindow = true;
-  format.supportOpenGL = true;
-  format.doubleBuffer = true;
-  format.rgba = true;
-  format.colourBits = bits;
-  format.alphaBits = 0;
-  format.accumBits = 0;
-  format.depthBits = 24;
-  format.stencilBits = 8;
-  format.auxBuffers = 0;
-  return format;
 }
 
 int cornerWidth() {
@@ -67,14 +51,16 @@ int cornerHeight() {
 }  // namespace
 
 bool createWindow(const char* title, int width, int height, int bits, bool fullscreenRequest) {
+  ShowState& state = show();
+  bool& fullscreen = state.settings.fullscreen;
   fullscreen = fullscreenRequest;
 
-  if (!platform::registerWindowClass(kClassName, windowProcedure)) {
+  if (!platform::startWindowSystem()) {
     return startupFailed("Failed To Register The Window Class.",
                          platform::MessageBoxIcon::Exclamation, platform::lastWindowError());
   }
 
-  if (fullscreen && !platform::changeDisplayMode(width, height, bits)) {
+  if (fullscreen && !platform::hasDisplayMode({width, height}, bits)) {
     const auto answer = platform::showMessageBox(
         "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode "
         "Instead?",
@@ -87,81 +73,54 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
     }
   }
 
-  const auto style = fullscreen ? platform::WindowStyle::Popup : platform::WindowStyle::SystemMenu;
-  platform::Rect rect{0, 0, width, height};
-  platform::adjustWindowRect(rect, style);
-
-  const platform::PixelFormat format = pixelFormatFor(bits);
-  window = platform::createWindow(kClassName, title, style, /*toolWindow=*/true, 0, 0,
-                                  rect.right - rect.left, rect.bottom - rect.top, format);
-  if (!window) {
-    destroyWindow();
-    return windowFailed("Window Creation Error.");
-  }
-  if (!(windowDC = platform::getWindowDevice(window))) {
-    destroyWindow();
-    return windowFailed("Can't Create A GL Device Context.");
-  }
-  const int pixelFormat = platform::choosePixelFormat(windowDC, format);
-  if (!pixelFormat) {
-    destroyWindow();
-    return windowFailed("Can't Find A Suitable PixelFormat.");
-  }
-  if (!platform::setPixelFormat(windowDC, pixelFormat)) {
-    destroyWindow();
-    return windowFailed("Can't Set The PixelFormat.");
-  }
-  if (!(glContext = platform::createGlContext(windowDC))) {
-    destroyWindow();
+  // Fullscreen: no frame, the display in the mode. Windowed: a title bar.
+  // Either way kept out of the taskbar; the surface is double-buffered RGBA
+  // of `bits` with a 24-bit depth and an 8-bit stencil buffer.
+  platform::WindowSettings settings;
+  settings.title = title;
+  settings.size = {width, height};
+  settings.fullscreen = fullscreen;
+  settings.framed = !fullscreen;
+  settings.inTaskbar = false;
+  settings.surface.colourBits = bits;
+  if (!(state.window = platform::createWindow(settings))) return windowFailed("Window Creation Error.");
+  state.windowDC = platform::windowSurface(state.window);
+  if (!(state.glContext = platform::createGlContext(state.window))) {
     return windowFailed("Can't Create A GL Rendering Context.");
   }
-  if (!platform::makeGlCurrent(windowDC, glContext)) {
-    destroyWindow();
+  if (!platform::makeGlCurrent(state.windowDC, state.glContext)) {
     return windowFailed("Can't Activate The GL Rendering Context.");
   }
 
-  platform::showWindow(window);
-  platform::setForegroundWindow(window);
-  platform::setFocus(window);
+  platform::showAndFocus(state.window);
 
   // Topmost at the top-left corner with the corners' outer size: (0, 0) and
   // 800 x 600 in both modes with the entry point's corners.
-  platform::placeWindowTopmost(window, static_cast<int>(show().frameInfo.windowTopLeft.x),
-                               static_cast<int>(show().frameInfo.windowTopLeft.y), cornerWidth(),
-                               cornerHeight());
+  platform::placeOnTop(state.window, static_cast<int>(state.frameInfo.windowTopLeft.x),
+                       static_cast<int>(state.frameInfo.windowTopLeft.y), {cornerWidth(), cornerHeight()});
   resizeView(cornerWidth(), cornerHeight());
 
-  if (!initGraphics()) {
-    destroyWindow();
-    return windowFailed("Initialization Failed.");
-  }
+  if (!initGraphics()) return windowFailed("Initialization Failed.");
   return true;
 }
 
 void destroyWindow() {
-  if (frameLogEnabled) show().engine.writeFrameLog();
+  ShowState& state = show();
+  if (state.settings.frameLogEnabled) state.engine.writeFrameLog();
 
-  if (fullscreen) platform::restoreDisplayMode();
+  if (state.settings.fullscreen) platform::leaveFullscreen(state.window);
 
-  if (glContext) {
+  if (state.glContext) {
     if (!platform::makeGlCurrent(nullptr, nullptr)) shutdownError("Release Of DC And RC Failed.");
-    if (!platform::deleteGlContext(glContext)) shutdownError("Release Rendering Context Failed.");
-    glContext = nullptr;
+    platform::deleteGlContext(state.glContext);
+    state.glContext = nullptr;
   }
-  // The handles are cleared whether or not their release worked: they are
-  // gone either way, and a second teardown must not use them again.
-  if (windowDC) {
-    if (!platform::releaseWindowDevice(window, windowDC)) {
-      shutdownError("Release Device Context Failed.");
-    }
-    windowDC = nullptr;
-  }
-  if (window) {
-    if (!platform::destroyWindow(window)) shutdownError("Could Not Release hWnd.");
-    window = nullptr;
-  }
-  if (!platform::unregisterWindowClass(kClassName)) shutdownError("Could Not Unregister Class.");
+  state.windowDC = nullptr;
+  platform::destroyWindow(state.window);
+  state.window = nullptr;
 }
+
+void swapWindowBuffers() { platform::swapBuffers(show().window); }
 
 void resizeView(int width, int height) {
   if (height == 0) height = 1;
@@ -188,36 +147,34 @@ bool initGraphics() {
   return true;
 }
 
-int64_t windowProcedure(platform::Window* target, platform::MessageType type, uint64_t first,
-                        int64_t second) {
-  using platform::MessageType;
-  switch (type) {
-    case MessageType::Activate:
-      show().active = platform::highWord(first) == 0;  // not minimised
-      return 0;
-    case MessageType::SystemCommand:
-      if (first == platform::kSystemCommandScreenSave ||
-          first == platform::kSystemCommandMonitorPower) {
-        return 0;  // no screen saver, no monitor power-down
-      }
+EventResult windowProcedure(const platform::Event& event) {
+  using platform::EventType;
+  switch (event.type) {
+    case EventType::FocusGained:
+      platform::allowScreenSaver(false);  // no screen saver, no monitor power-down
+      show().active = !event.minimised;
       break;
-    case MessageType::Close:
-      platform::postQuitMessage(0);
-      return 0;
-    case MessageType::KeyDown:
-      if (first < 256) show().keys[first] = true;
-      return 0;
-    case MessageType::KeyUp:
-      if (first < 256) show().keys[first] = false;
-      return 0;
-    case MessageType::Size:
-      resizeView(platform::lowWord(static_cast<uint64_t>(second)),
-                 platform::highWord(static_cast<uint64_t>(second)));
-      return 0;
-    case MessageType::Quit:
+    case EventType::FocusLost:
+      platform::allowScreenSaver(true);
+      show().active = !event.minimised;
+      break;
+    case EventType::Minimised:
+    case EventType::Restored:
+      show().active = !event.minimised;
+      break;
+    case EventType::CloseRequested:
+      return EventResult::Quit;
+    case EventType::KeyDown:
+      show().keys[platform::keyIndex(event.key)] = true;
+      break;
+    case EventType::KeyUp:
+      show().keys[platform::keyIndex(event.key)] = false;
+      break;
+    case EventType::Resized:
+      resizeView(event.size.width, event.size.height);
       break;
   }
-  return platform::defaultWindowProcedure(target, type, first, second);
+  return EventResult::Handled;
 }
 
 }  // namespace app

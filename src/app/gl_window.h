@@ -1,22 +1,14 @@
 #pragma once
 // The one window with its double-buffered GL context: creation (which runs
-// the start-up), the view that follows its size, its message handler, and
-// the teardown.
-#include <cstdint>
-
-#include "platform/gl_context.h"
-#include "platform/messages.h"
-#include "platform/window.h"
+// the start-up), the view that follows its size, its event handler, and the
+// teardown. The handles live in the show record (app/show_state.h).
+#include "platform/events.h"
 
 namespace app {
 
-extern platform::Window* window;
-extern platform::GlDevice windowDC;
-extern platform::GlContext glContext;
-
-// Creates the window, its pixel format and GL context and runs initGraphics
-// (and with it the whole start-up). False after a failure, which has been
-// shown in a message box and written to stderr.
+// Creates the window and its GL context and runs initGraphics (and with it
+// the whole start-up). False after a failure, which has been shown in a
+// message box and written to stderr.
 bool createWindow(const char* title, int width, int height, int bits, bool fullscreenRequest);
 
 // Tears down in the reverse order of creation; each step runs whatever the
@@ -36,9 +28,18 @@ bool initGraphics();
 // perspective correction.
 void setInitialGraphicsState();
 
-// The window's message handler: activation, screen-saver and monitor-power
-// commands, close, keys and size.
-int64_t windowProcedure(platform::Window* window, platform::MessageType type, uint64_t first,
-                        int64_t second);
+// Shows the frame drawn into the back buffer.
+void swapWindowBuffers();
+
+enum class EventResult {
+  Handled,
+  Quit,  // the viewer closed the window: the program ends with status 0
+};
+
+// The window's event handler: the active flag follows minimise and restore,
+// the screen saver and monitor power saving stay off while the window has
+// the focus, keys fill the key table, a size change sets the view, and a
+// close request quits.
+EventResult windowProcedure(const platform::Event& event);
 
 }  // namespace app

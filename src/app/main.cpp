@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
     std::fputs(cli::versionText("zentrova", ZENTROVA_VERSION).c_str(), stdout);
     return 0;
   }
-  return app::showMain(options, argc > 0 ? argv[0] : nullptr);
+  return app::showMain(options);
 }

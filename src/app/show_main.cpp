@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/build_settings.h"
 #include "app/demo.h"
 #include "app/gl_window.h"
 #include "app/show_files.h"
 #include "app/show_state.h"
 #include "cli/data_dir.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 namespace app {
 
@@ -27,29 +27,32 @@ int cannotStart(const std::string& reason) {
 
 // Takes the command line's choices into the show's settings. Relative file
 // names are the viewer's, taken from where the player was started.
-void applyOptions(const PlayerOptions& options) {
-  if (options.noSound) soundEnabled = false;
-  if (options.overlay) overlayEnabled = true;
-  if (options.report) reportRun = true;
-  startTime = options.start;
-  loopShow = options.loop;
+void applyOptions(const PlayerOptions& options, ShowSettings& settings) {
+  if (options.noSound) settings.soundEnabled = false;
+  if (options.overlay) settings.overlayEnabled = true;
+  if (options.report) settings.reportRun = true;
+  settings.startTime = options.start;
+  settings.loopShow = options.loop;
   if (options.frameLog) {
-    frameLogEnabled = true;
-    if (!options.frameLogFile.empty()) frameLogFile = options.frameLogFile;
+    settings.frameLogEnabled = true;
+    if (!options.frameLogFile.empty()) settings.frameLogFile = options.frameLogFile;
   }
   std::error_code failure;
-  const std::filesystem::path log = std::filesystem::absolute(std::filesystem::u8path(frameLogFile), failure);
-  if (!failure) frameLogFile = log.u8string();
+  const std::filesystem::path log =
+      std::filesystem::absolute(std::filesystem::u8path(settings.frameLogFile), failure);
+  if (!failure) settings.frameLogFile = log.u8string();
 }
 
 }  // namespace
 
-int showMain(const PlayerOptions& options, const char* argv0) {
-  applyOptions(options);
+int showMain(const PlayerOptions& options) {
+  ShowSettings& settings = show().settings;
+  bool& fullscreen = settings.fullscreen;
+  applyOptions(options, settings);
 
   // The show reads its files relative to the data folder.
   std::string dataDir, error;
-  if (!cli::findDataDir(cli::dataDirPlaces(options.dataDir, argv0), dataDir, error)) {
+  if (!cli::findDataDir(cli::dataDirPlaces(options.dataDir, platform::executableDir()), dataDir, error)) {
     return cannotStart(error);
   }
   std::error_code failure;
@@ -107,14 +110,13 @@ int showMain(const PlayerOptions& options, const char* argv0) {
 
 int runMessageLoop() {
   for (;;) {
-    platform::Message message;
-    while (platform::peekMessage(message)) {
-      if (message.type == platform::MessageType::Quit) {
+    platform::Event event;
+    while (platform::pollEvent(event)) {
+      if (windowProcedure(event) == EventResult::Quit) {
         destroyWindow();
         reportRunIfAsked();
-        return static_cast<int>(message.first);
+        return 0;
       }
-      platform::dispatchMessage(message);
     }
     if (runIdlePass() == FrameEnd::ShowEnded && !restartIfLooping()) {
       // The fade-out is over: the last frame is not shown.
@@ -123,7 +125,7 @@ int runMessageLoop() {
       reportRunIfAsked();
       return 0;
     }
-    platform::swapBuffers(windowDC);
+    swapWindowBuffers();
     reportFirstFrameIfAsked();
   }
 }

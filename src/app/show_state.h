@@ -1,12 +1,15 @@
 #pragma once
-// The show's run state, one record: what the window procedure keeps (active,
-// keys), the demo clock, the fade-out, the scene and the render state it
-// draws with. The player has one for its whole run; every headless run
+// The show's run state, one record: its settings, the window and its GL
+// context, what the window procedure keeps (active, keys), the demo clock,
+// the fade-out, the scene and the render state it draws with. The player has one for its whole run; every headless run
 // (tests, benchmarks, the capture tool) starts with a fresh one.
 #include <memory>
 
 #include "app/frame_info.h"
+#include "app/show_settings.h"
 #include "gfx/render_target.h"
+#include "platform/events.h"
+#include "platform/window.h"
 #include "scene/engine.h"
 #include "timing/demo_clock.h"
 
@@ -23,8 +26,16 @@ struct ShowState {
   ShowState(const ShowState&) = delete;
   ShowState& operator=(const ShowState&) = delete;
 
-  bool active = true;         // the window is not minimised (window procedure)
-  bool keys[256] = {};        // key held down, by key code (window procedure)
+  ShowSettings settings;
+
+  // The window and its GL context (app/gl_window.cpp); null before they are
+  // made and after the teardown. windowDC is the window's GL surface.
+  platform::Window* window = nullptr;
+  platform::GlDevice windowDC = nullptr;
+  platform::GlContext glContext = nullptr;
+
+  bool active = true;                     // the window is not minimised (window procedure)
+  bool keys[platform::kKeyCount] = {};    // key held down, by platform::keyIndex (window procedure)
   bool ending = false;        // the fade-out was asked for; cleared only by a --loop restart
   bool endRequested = false;  // the viewer asked for the end (Escape): no --loop restart
   double fadeStart = -1.0;    // demo time of the fade-out's first frame; negative before

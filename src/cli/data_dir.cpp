@@ -15,29 +15,15 @@ namespace {
 fs::path pathOf(const std::string& name) { return fs::u8path(name); }
 std::string nameOf(const fs::path& path) { return path.u8string(); }
 
-std::string executableDirOf(const char* argv0) {
-  std::error_code failure;
-  // Linux keeps the executable's path here, symbolic links resolved.
-  fs::path exe = fs::read_symlink("/proc/self/exe", failure);
-  if (failure || exe.empty()) {
-    // Elsewhere argv[0], when it names a file (it does when the program was
-    // started by path rather than found through PATH).
-    if (!argv0 || !*argv0) return "";
-    exe = fs::weakly_canonical(fs::absolute(pathOf(argv0), failure), failure);
-    if (failure || !fs::is_regular_file(exe, failure)) return "";
-  }
-  return nameOf(exe.parent_path());
-}
-
 }  // namespace
 
-DataDirPlaces dataDirPlaces(const std::string& option, const char* argv0) {
+DataDirPlaces dataDirPlaces(const std::string& option, const std::string& executableDir) {
   DataDirPlaces places;
   places.option = option;
   if (const char* env = std::getenv("ZENTROVA_DATA_DIR")) places.environment = env;
   std::error_code failure;
   places.workingDir = nameOf(fs::current_path(failure));
-  places.executableDir = executableDirOf(argv0);
+  places.executableDir = executableDir;
   return places;
 }
 

@@ -21,9 +21,8 @@ struct DataDirPlaces {
 };
 
 // The places for this process: `option` as given, the variable, the working
-// directory and the executable's folder (from /proc/self/exe where the
-// system has it, else from argv0).
-DataDirPlaces dataDirPlaces(const std::string& option, const char* argv0);
+// directory and the executable's folder as given (platform::executableDir()).
+DataDirPlaces dataDirPlaces(const std::string& option, const std::string& executableDir);
 
 // The installed data folder for an executable folder: BIN/../share/zentrova.
 std::string installedDataDir(const std::string& executableDir);

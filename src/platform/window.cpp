@@ -1,11 +1,10 @@
 #include "platform/window.h"
-#include "platform/gl_driver_pin.h"
 
 #include <SDL.h>
 
-#include <map>
 #include <string>
 
+#include "platform/gl_driver_pin.h"
 #include "platform/window_internal.h"
 
 namespace platform {
@@ -13,29 +12,34 @@ namespace {
 
 constexpr const char* kWindowDataKey = "platform.window";
 
-struct WindowClass {
-  WindowProcedure procedure = nullptr;
-  int windows = 0;
-};
-
-std::map<std::string, WindowClass> classes;
 std::string lastError;
-
-bool haveModeRequest = false;
-SDL_DisplayMode requestedMode{};
-Window* fullscreenWindow = nullptr;  // the window that holds the changed mode
 
 bool fail(const std::string& what) {
   lastError = what + ": " + SDL_GetError();
   return false;
 }
 
-// SDL's GL attributes for a pixel format; false for one it cannot make.
-bool setGlAttributes(const PixelFormat& format) {
-  if (!format.rgba || !format.supportOpenGL || !format.drawToWindow) {
-    lastError = "only RGBA GL window surfaces can be made";
-    return false;
+bool depthMatches(const SDL_DisplayMode& mode, int bitsPerPixel) {
+  return static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8 == bitsPerPixel ||
+         static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == bitsPerPixel;
+}
+
+// The main display's mode of this size and depth; false when it has none.
+bool findDisplayMode(Size size, int bitsPerPixel, SDL_DisplayMode& found) {
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    if (mode.w == size.width && mode.h == size.height && depthMatches(mode, bitsPerPixel)) {
+      found = mode;
+      return true;
+    }
   }
+  return false;
+}
+
+// SDL's GL attributes for a surface format; false for one it cannot make.
+bool setGlAttributes(const SurfaceFormat& format) {
   int red = 8, green = 8, blue = 8;
   if (format.colourBits == 16) {
     red = 5, green = 6, blue = 5;
@@ -43,15 +47,10 @@ bool setGlAttributes(const PixelFormat& format) {
     lastError = "unsupported colour depth " + std::to_string(format.colourBits);
     return false;
   }
-  const int accum = format.accumBits / 4;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alphaBits);
-  SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, accum);
-  SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, accum);
-  SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, accum);
-  SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, accum);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
@@ -60,24 +59,14 @@ bool setGlAttributes(const PixelFormat& format) {
   return true;
 }
 
-bool sameFormat(const PixelFormat& a, const PixelFormat& b) {
-  return a.drawToWindow == b.drawToWindow && a.supportOpenGL == b.supportOpenGL &&
-         a.doubleBuffer == b.doubleBuffer && a.rgba == b.rgba && a.colourBits == b.colourBits &&
-         a.alphaBits == b.alphaBits && a.accumBits == b.accumBits && a.depthBits == b.depthBits &&
-         a.stencilBits == b.stencilBits && a.auxBuffers == b.auxBuffers;
-}
-
 }  // namespace
 
 Window* windowFromSdl(SDL_Window* sdl) {
   return sdl ? static_cast<Window*>(SDL_GetWindowData(sdl, kWindowDataKey)) : nullptr;
 }
 
-bool registerWindowClass(const char* name, WindowProcedure procedure) {
-  if (!name || !procedure || classes.count(name)) {
-    lastError = "window class already registered or incomplete";
-    return false;
-  }
+bool startWindowSystem() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // Ctrl+C and SIGTERM keep their default effect: SDL would otherwise turn
   // them into an event this program does not handle.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -92,114 +81,70 @@ bool registerWindowClass(const char* name, WindowProcedure procedure) {
     lastError = std::string("cannot reach the display (SDL fell back to its ") + driver + " driver)";
     return false;
   }
-  classes[name] = WindowClass{procedure, 0};
+  // The window system stays up until the process ends, which follows the
+  // teardown at once; leak checkers then still see the GL driver's own
+  // allocations as the driver's.
   return true;
 }
 
-bool unregisterWindowClass(const char* name) {
-  auto it = name ? classes.find(name) : classes.end();
-  if (it == classes.end() || it->second.windows > 0) {
-    lastError = "window class unknown or still in use";
-    return false;
-  }
-  // The window system (and the GL driver it loaded) stays up until the
-  // process ends, which follows the teardown at once; leak checkers then
-  // still see the driver's own allocations as the driver's.
-  classes.erase(it);
-  return true;
-}
-
-bool changeDisplayMode(int width, int height, int bitsPerPixel) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    lastError = "the window system is not started";
-    return false;
-  }
-  const int count = SDL_GetNumDisplayModes(0);
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-    const bool depthMatches = static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8 == bitsPerPixel ||
-                              static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == bitsPerPixel;
-    if (mode.w == width && mode.h == height && depthMatches) {
-      requestedMode = mode;
-      haveModeRequest = true;
-      return true;
-    }
-  }
-  lastError = "the display offers no " + std::to_string(width) + "x" + std::to_string(height) +
+bool hasDisplayMode(Size size, int bitsPerPixel) {
+  SDL_DisplayMode mode;
+  if (SDL_WasInit(SDL_INIT_VIDEO) && findDisplayMode(size, bitsPerPixel, mode)) return true;
+  lastError = "the display offers no " + std::to_string(size.width) + "x" + std::to_string(size.height) +
               "x" + std::to_string(bitsPerPixel) + " mode";
   return false;
 }
 
-bool restoreDisplayMode() {
-  haveModeRequest = false;
-  if (!fullscreenWindow) return true;
-  // Leaving fullscreen puts the display's own mode back.
-  SDL_Window* sdl = fullscreenWindow->sdl;
-  fullscreenWindow = nullptr;
-  return SDL_SetWindowFullscreen(sdl, 0) == 0 || fail("cannot restore the display mode");
-}
-
-bool adjustWindowRect(Rect&, WindowStyle) { return true; }
-
-Window* createWindow(const char* className, const char* title, WindowStyle style, bool toolWindow,
-                     int x, int y, int width, int height, const PixelFormat& format) {
-  auto cls = className ? classes.find(className) : classes.end();
-  if (cls == classes.end()) {
-    lastError = "unknown window class";
-    return nullptr;
-  }
-  if (!setGlAttributes(format)) return nullptr;
+Window* createWindow(const WindowSettings& settings) {
+  if (!startWindowSystem() || !setGlAttributes(settings.surface)) return nullptr;
+  SDL_DisplayMode mode{};
+  if (settings.fullscreen && !hasDisplayMode(settings.size, settings.surface.colourBits)) return nullptr;
+  if (settings.fullscreen) findDisplayMode(settings.size, settings.surface.colourBits, mode);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-  const bool fullscreen = style == WindowStyle::Popup && haveModeRequest;
-  if (style == WindowStyle::Popup) flags |= SDL_WINDOW_BORDERLESS;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
-  if (toolWindow) flags |= SDL_WINDOW_SKIP_TASKBAR;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+  if (settings.fullscreen || !settings.framed) flags |= SDL_WINDOW_BORDERLESS;
+  if (!settings.inTaskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
 
-  SDL_Window* sdl = SDL_CreateWindow(title, x, y, width, height, flags);
+  SDL_Window* sdl = SDL_CreateWindow(settings.title.c_str(), 0, 0, settings.size.width,
+                                     settings.size.height, flags);
   if (!sdl) {
     fail("cannot create the window");
     return nullptr;
   }
   keepGlDriverLoaded();
-  if (fullscreen && SDL_SetWindowDisplayMode(sdl, &requestedMode) != 0) {
+  if (settings.fullscreen && SDL_SetWindowDisplayMode(sdl, &mode) != 0) {
     fail("cannot set the fullscreen display mode");
     SDL_DestroyWindow(sdl);
     return nullptr;
   }
-  auto* window = new Window{sdl, cls->second.procedure, className, format};
+  auto* window = new Window{sdl, settings.fullscreen};
   SDL_SetWindowData(sdl, kWindowDataKey, window);
-  ++cls->second.windows;
-  if (fullscreen) fullscreenWindow = window;
   return window;
 }
 
-bool destroyWindow(Window* window) {
-  if (!window) {
-    lastError = "no window";
-    return false;
-  }
-  auto cls = classes.find(window->className);
-  if (cls != classes.end()) --cls->second.windows;
-  if (fullscreenWindow == window) fullscreenWindow = nullptr;
+void destroyWindow(Window* window) {
+  if (!window) return;
+  leaveFullscreen(window);
   SDL_DestroyWindow(window->sdl);
   delete window;
-  return true;
 }
 
-void showWindow(Window* window) { SDL_ShowWindow(window->sdl); }
+bool leaveFullscreen(Window* window) {
+  if (!window || !window->fullscreen) return true;
+  window->fullscreen = false;
+  return SDL_SetWindowFullscreen(window->sdl, 0) == 0 || fail("cannot restore the display mode");
+}
 
-bool setForegroundWindow(Window* window) {
+void showAndFocus(Window* window) {
+  SDL_ShowWindow(window->sdl);
   SDL_RaiseWindow(window->sdl);
-  return true;
+  // Some window managers refuse the focus to a window that did not ask for
+  // it with a click; the show still runs, only keys go elsewhere.
+  SDL_SetWindowInputFocus(window->sdl);
 }
 
-bool setFocus(Window* window) {
-  return SDL_SetWindowInputFocus(window->sdl) == 0 || fail("cannot give the window the focus");
-}
-
-bool placeWindowTopmost(Window* window, int x, int y, int outerWidth, int outerHeight) {
+void placeOnTop(Window* window, int x, int y, Size outerSize) {
   SDL_SetWindowAlwaysOnTop(window->sdl, SDL_TRUE);
   // SDL places and sizes the client area; the frame is the window manager's
   // and unknown (0) without one.
@@ -207,43 +152,37 @@ bool placeWindowTopmost(Window* window, int x, int y, int outerWidth, int outerH
   if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) != 0) {
     top = left = bottom = right = 0;
   }
-  SDL_SetWindowSize(window->sdl, outerWidth - left - right, outerHeight - top - bottom);
+  SDL_SetWindowSize(window->sdl, outerSize.width - left - right, outerSize.height - top - bottom);
   SDL_SetWindowPosition(window->sdl, x + left, y + top);
   SDL_ShowWindow(window->sdl);
-  return true;
 }
 
-GlDevice getWindowDevice(Window* window) { return window ? window->sdl : nullptr; }
+GlDevice windowSurface(Window* window) { return window ? window->sdl : nullptr; }
 
-bool releaseWindowDevice(Window* window, GlDevice device) {
-  return window && device == window->sdl;
-}
-
-int choosePixelFormat(GlDevice device, const PixelFormat& request) {
-  const Window* window = windowFromSdl(device);
-  return window && sameFormat(window->format, request) ? 1 : 0;
-}
-
-bool setPixelFormat(GlDevice device, int format) { return windowFromSdl(device) && format == 1; }
-
-GlContext createGlContext(GlDevice device) {
-  GlContext context = device ? SDL_GL_CreateContext(device) : nullptr;
+GlContext createGlContext(Window* window) {
+  GlContext context = window ? SDL_GL_CreateContext(window->sdl) : nullptr;
   if (!context) fail("cannot create a GL context");
   keepGlDriverLoaded();
   return context;
 }
 
-bool deleteGlContext(GlContext context) {
-  if (!context) return false;
-  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
-  return true;
+void deleteGlContext(GlContext context) {
+  if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
 
-bool swapBuffers(GlDevice device) {
-  if (!device) return false;
-  SDL_GL_SwapWindow(device);
-  return true;
+void swapBuffers(Window* window) {
+  if (window) SDL_GL_SwapWindow(window->sdl);
 }
+
+void allowScreenSaver(bool allowed) {
+  if (allowed) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
+void setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 const char* lastWindowError() { return lastError.c_str(); }
 

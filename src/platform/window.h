@@ -1,99 +1,88 @@
 #pragma once
-// Top-level windows with a double-buffered GL surface, their classes, the
-// fullscreen display mode, and the window's GL context.
-//
-// On this window system a window's GL pixel format is fixed when the window
-// is made, so createWindow takes it; choosePixelFormat and setPixelFormat
-// then confirm it for the window's device.
+// The show's top-level window: a double-buffered GL surface of a plain size,
+// optionally in a fullscreen display mode, its GL context, and the few
+// window-system settings the show changes (topmost placement, the screen
+// saver, the mouse cursor). Events come from platform/events.h.
+#include <string>
+
 #include "platform/gl_context.h"
-#include "platform/messages.h"
 
 namespace platform {
 
-struct Window;  // opaque
+struct Window;  // opaque; made by createWindow, freed by destroyWindow
 
-// Registers a class: windows created with `name` deliver their messages to
-// `procedure`. Starts the window system on first use. False when the name is
-// taken or no window system can be started (lastWindowError() says why).
-bool registerWindowClass(const char* name, WindowProcedure procedure);
-
-// False when the class is unknown or windows of it still exist. The window
-// system itself stays started until the process ends.
-bool unregisterWindowClass(const char* name);
-
-// Asks for a fullscreen display mode of width x height at bitsPerPixel (a
-// 32-bit mode is one with 4 bytes per pixel) on the main display. False when
-// the display offers no such mode. The display switches when the next pop-up
-// window is made and keeps the mode until restoreDisplayMode or that
-// window's end.
-bool changeDisplayMode(int width, int height, int bitsPerPixel);
-
-// Back to the display's own mode. True when nothing was changed.
-bool restoreDisplayMode();
-
-enum class WindowStyle {
-  Popup,       // no frame; fullscreen when a display mode was asked for
-  SystemMenu,  // a title bar with the system menu, not resizable
+struct Size {
+  int width = 0;   // pixels
+  int height = 0;  // pixels
 };
 
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-};
+// Starts the window system. False when no display can be reached
+// (lastWindowError() says why); SDL's drivers that show nothing count only
+// when asked for by name (SDL_VIDEODRIVER). Calling it again is harmless.
+bool startWindowSystem();
 
-// Grows a client rectangle to the window's outer rectangle. The frame belongs
-// to the window manager and is not known before a window exists, so the
-// rectangle is kept as it is; placeWindowTopmost corrects for the real frame.
-bool adjustWindowRect(Rect& rect, WindowStyle style);
+// Whether the main display offers a fullscreen mode of this size with
+// bitsPerPixel (a 32-bit mode is one with 4 bytes per pixel). Needs the
+// window system started.
+bool hasDisplayMode(Size size, int bitsPerPixel);
 
-// The pixel format of a window's GL surface.
-struct PixelFormat {
-  bool drawToWindow = true;
-  bool supportOpenGL = true;
-  bool doubleBuffer = true;
-  bool rgba = true;  // false: colour-index pixels, which this layer cannot make
-  int colourBits = 32;
+// The GL surface a window is made with.
+struct SurfaceFormat {
+  int colourBits = 32;  // 16, 24 or 32 (RGB, 8 bits a channel from 24 up)
   int alphaBits = 0;
-  int accumBits = 0;
   int depthBits = 24;
   int stencilBits = 8;
-  int auxBuffers = 0;
+  bool doubleBuffer = true;
 };
 
-// Creates a hidden window of class `className` with the outer rectangle
-// (x, y, width, height) and a GL surface of the given pixel format.
-// toolWindow keeps it out of the taskbar. Null on failure.
-Window* createWindow(const char* className, const char* title, WindowStyle style, bool toolWindow,
-                     int x, int y, int width, int height, const PixelFormat& format);
-bool destroyWindow(Window* window);
+struct WindowSettings {
+  std::string title;
+  Size size;                // the client area
+  bool fullscreen = false;  // switch the display to a mode of `size` (hasDisplayMode)
+  bool framed = true;       // a title bar (never resizable); fullscreen windows have none
+  bool inTaskbar = true;    // false keeps the window out of the taskbar
+  SurfaceFormat surface;
+};
 
-void showWindow(Window* window);
-bool setForegroundWindow(Window* window);
-bool setFocus(Window* window);
+// Makes a hidden window at (0, 0) with a GL surface of the given format and,
+// when asked, the display in the fullscreen mode. Null on failure, with
+// lastWindowError() naming the step and the window system's reason.
+Window* createWindow(const WindowSettings& settings);
 
-// Keeps the window above all others and places its outer frame at (x, y)
-// with the given outer size.
-bool placeWindowTopmost(Window* window, int x, int y, int outerWidth, int outerHeight);
+// Puts the display's own mode back (when the window holds a fullscreen mode)
+// and frees the window. Null is ignored.
+void destroyWindow(Window* window);
 
-// The window's own drawing surface for GL; null for no window.
-GlDevice getWindowDevice(Window* window);
-bool releaseWindowDevice(Window* window, GlDevice device);
+// Leaves the fullscreen mode: the display's own mode is back. True when
+// nothing was changed or the switch back worked.
+bool leaveFullscreen(Window* window);
 
-// 1 when the device's surface has the requested format (the only one it
-// offers), 0 when not.
-int choosePixelFormat(GlDevice device, const PixelFormat& request);
-bool setPixelFormat(GlDevice device, int format);
+// Shows the window, raises it and gives it the keyboard focus.
+void showAndFocus(Window* window);
 
-// A GL compatibility context for the device. SDL also makes it current.
-GlContext createGlContext(GlDevice device);
-bool deleteGlContext(GlContext context);
+// Keeps the window above all others and places its outer frame (the client
+// area plus the window manager's frame, unknown and taken as none before the
+// window manager has framed it) at (x, y) with the given outer size.
+void placeOnTop(Window* window, int x, int y, Size outerSize);
+
+// The window's GL surface, for gl_context.h and swapBuffers.
+GlDevice windowSurface(Window* window);
+
+// A GL compatibility context for the window's surface, made current. Null on
+// failure (lastWindowError()).
+GlContext createGlContext(Window* window);
+void deleteGlContext(GlContext context);
 
 // Shows the back buffer.
-bool swapBuffers(GlDevice device);
+void swapBuffers(Window* window);
 
-// Why the last call of this header failed.
+// Allows or forbids the screen saver and the monitor's power saving.
+void allowScreenSaver(bool allowed);
+
+// Hides or shows the mouse cursor over the program's windows.
+void setCursorVisible(bool visible);
+
+// Why the last failing call of this header failed.
 const char* lastWindowError();
 
 }  // namespace platform

@@ -1,19 +1,12 @@
 #pragma once
-// Shared by window.cpp and messages.cpp only.
-#include <string>
-
-#include "platform/messages.h"
-#include "platform/window.h"
-
+// Shared by window.cpp and events.cpp only.
 struct SDL_Window;
 
 namespace platform {
 
 struct Window {
   SDL_Window* sdl = nullptr;
-  WindowProcedure procedure = nullptr;
-  std::string className;
-  PixelFormat format;
+  bool fullscreen = false;  // holds a fullscreen display mode
 };
 
 // The Window an SDL window belongs to, or null.

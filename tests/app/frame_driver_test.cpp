@@ -16,6 +16,20 @@ namespace {
 
 constexpr double kFadeLength = static_cast<double>(0.999f) / static_cast<double>(0.35f);
 
+void sendKey(platform::EventType type) {
+  platform::Event event;
+  event.type = type;
+  event.key = platform::Key::Escape;
+  app::windowProcedure(event);
+}
+
+void sendMinimised(bool minimised) {
+  platform::Event event;
+  event.type = minimised ? platform::EventType::Minimised : platform::EventType::Restored;
+  event.minimised = minimised;
+  app::windowProcedure(event);
+}
+
 class FrameDriver : public GlTest {
  protected:
   static int64_t frame;
@@ -69,7 +83,7 @@ TEST_F(FrameDriver, EndsByItselfAfterDemoTime74WithAFadeOf2Point85Seconds) {
 
 TEST_F(FrameDriver, EscapeStartsTheFadeOnTheNextFrameAndOnlyOnce) {
   for (int i = 0; i < 30; ++i) pass();
-  app::windowProcedure(nullptr, platform::MessageType::KeyDown, platform::kKeyEscape, 0);
+  sendKey(platform::EventType::KeyDown);
   pass();  // draws, then sees Escape
   EXPECT_TRUE(app::show().ending);
   EXPECT_LT(app::show().fadeStart, 0.0);
@@ -80,7 +94,7 @@ TEST_F(FrameDriver, EscapeStartsTheFadeOnTheNextFrameAndOnlyOnce) {
   EXPECT_GT(firstFadeFrame, pressedAt);
   EXPECT_DOUBLE_EQ(app::show().fadeStart, firstFadeFrame);
   for (int i = 0; i < 10; ++i) pass();  // still held
-  app::windowProcedure(nullptr, platform::MessageType::KeyUp, platform::kKeyEscape, 0);
+  sendKey(platform::EventType::KeyUp);
   EXPECT_DOUBLE_EQ(app::show().fadeStart, firstFadeFrame);
   EXPECT_TRUE(app::show().ending);
 
@@ -93,13 +107,12 @@ TEST_F(FrameDriver, MinimisedDrawsNothingAndTheClockCatchesUpOnRestore) {
   const long long drawn = app::show().framesDrawn;
   const double demoTime = app::show().demoClock.demoTime;
 
-  app::windowProcedure(nullptr, platform::MessageType::Activate,
-                       platform::kActivateInactive | (1u << 16), 0);
+  sendMinimised(true);
   for (int i = 0; i < 120; ++i) pass();  // two seconds minimised
   EXPECT_EQ(app::show().framesDrawn, drawn);
   EXPECT_DOUBLE_EQ(app::show().demoClock.demoTime, demoTime);
 
-  app::windowProcedure(nullptr, platform::MessageType::Activate, platform::kActivateActive, 0);
+  sendMinimised(false);
   pass();
   EXPECT_NEAR(app::show().demoClock.dt, 121.0 / 60.0, 1e-9);  // the whole pause in one step
   EXPECT_FALSE(app::show().ending);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/build_settings.h"
+#include "app/show_settings.h"
 #include "app/demo.h"
 #include "app/fixed_step.h"
 #include "app/headless_driver.h"
@@ -88,12 +88,12 @@ TEST_F(ShowRun, LoopRestartsWithTheFirstRunsFrames) {
   for (int i = 0; i < 30; ++i) firstRun.push_back(step());
 
   // Restart instead of ending, as --loop does.
-  app::loopShow = true;
+  app::show().settings.loopShow = true;
   int64_t frames = 30;
   while (!app::show().ending && frames < 5000) step(true), ++frames;
   ASSERT_TRUE(app::show().ending);
   while (app::show().ending && frames < 5000) step(true), ++frames;
-  app::loopShow = false;
+  app::show().settings.loopShow = false;
   ASSERT_FALSE(app::show().ending) << "the fade-out did not restart the show";
   EXPECT_LT(app::headlessDemoTime(), 1e-9);
 

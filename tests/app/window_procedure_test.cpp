@@ -1,5 +1,5 @@
-// The window's message handler: key table, active flag, close, the system
-// commands it swallows, and the view it sets on a size message.
+// The window's event handler: key table, active flag, close, the screen
+// saver kept off while focused, and the view it sets on a size change.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
@@ -11,78 +11,80 @@
 
 namespace {
 
-using platform::MessageType;
+using platform::EventType;
+using platform::Key;
 
-int64_t send(MessageType type, uint64_t first, int64_t second = 0) {
-  return app::windowProcedure(nullptr, type, first, second);
+app::EventResult send(EventType type, Key key = Key::None, bool minimised = false) {
+  platform::Event event;
+  event.type = type;
+  event.key = key;
+  event.minimised = minimised;
+  return app::windowProcedure(event);
+}
+
+app::EventResult sendSize(int width, int height) {
+  platform::Event event;
+  event.type = EventType::Resized;
+  event.size = {width, height};
+  return app::windowProcedure(event);
 }
 
 TEST(WindowProcedure, KeyTableFollowsKeyDownAndUp) {
-  for (int code : {platform::kKeyEscape, int('A'), 0, 255}) {
-    SCOPED_TRACE(code);
-    EXPECT_EQ(send(MessageType::KeyDown, code), 0);
-    EXPECT_TRUE(app::show().keys[code]);
-    send(MessageType::KeyDown, code);  // auto-repeat keeps it down
-    EXPECT_TRUE(app::show().keys[code]);
-    EXPECT_EQ(send(MessageType::KeyUp, code), 0);
-    EXPECT_FALSE(app::show().keys[code]);
+  for (Key key : {Key::Escape, Key::A, Key::F12, Key::Keypad0}) {
+    const int index = platform::keyIndex(key);
+    SCOPED_TRACE(index);
+    EXPECT_EQ(send(EventType::KeyDown, key), app::EventResult::Handled);
+    EXPECT_TRUE(app::show().keys[index]);
+    send(EventType::KeyDown, key);  // auto-repeat keeps it down
+    EXPECT_TRUE(app::show().keys[index]);
+    EXPECT_EQ(send(EventType::KeyUp, key), app::EventResult::Handled);
+    EXPECT_FALSE(app::show().keys[index]);
   }
-  // Codes outside the table change nothing.
-  send(MessageType::KeyDown, 256);
-  send(MessageType::KeyDown, 0x10000 + platform::kKeyEscape);
-  EXPECT_FALSE(app::show().keys[platform::kKeyEscape]);
 }
 
 TEST(WindowProcedure, ActiveMeansNotMinimised) {
   struct Case {
     const char* what;
-    uint64_t first;
+    EventType type;
+    bool minimised;
     bool active;
   };
   const Case cases[] = {
-      {"minimised", platform::kActivateInactive | (1u << 16), false},
-      {"restored and active", platform::kActivateActive, true},
-      {"deactivated, not minimised", platform::kActivateInactive, true},
-      {"activated while minimised", platform::kActivateActive | (1u << 16), false},
+      {"minimised", EventType::Minimised, true, false},
+      {"restored", EventType::Restored, false, true},
+      {"focus lost, not minimised", EventType::FocusLost, false, true},
+      {"focus lost while minimised", EventType::FocusLost, true, false},
+      {"focus gained while minimised", EventType::FocusGained, true, false},
+      {"focus gained", EventType::FocusGained, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(send(MessageType::Activate, c.first), 0);
+    EXPECT_EQ(send(c.type, Key::None, c.minimised), app::EventResult::Handled);
     EXPECT_EQ(app::show().active, c.active);
   }
   app::show().active = true;
 }
 
-TEST(WindowProcedure, CloseQueuesTheQuitMessageWithCodeZero) {
-  platform::Message message;
-  while (platform::peekMessage(message)) {
+TEST(WindowProcedure, OnlyACloseRequestQuits) {
+  for (EventType type : {EventType::FocusGained, EventType::FocusLost, EventType::Minimised,
+                         EventType::Restored, EventType::KeyDown, EventType::KeyUp}) {
+    EXPECT_EQ(send(type, Key::Escape), app::EventResult::Handled) << static_cast<int>(type);
   }
-  EXPECT_EQ(send(MessageType::Close, 0), 0);
-  ASSERT_TRUE(platform::peekMessage(message));
-  EXPECT_EQ(message.type, MessageType::Quit);
-  EXPECT_EQ(message.first, 0u);
-  EXPECT_FALSE(platform::peekMessage(message));
+  EXPECT_EQ(send(EventType::CloseRequested), app::EventResult::Quit);
+  app::show().active = true;
 }
 
 class WindowProcedureGl : public GlTest {};
 
-TEST_F(WindowProcedureGl, SwallowsOnlyTheScreenSaverAndMonitorPowerCommands) {
-  struct Case {
-    uint64_t command;
-    bool saverAllowed;  // passed on to the default handler, which lets the saver start
-  };
-  const Case cases[] = {
-      {platform::kSystemCommandScreenSave, false},
-      {platform::kSystemCommandMonitorPower, false},
-      {platform::kSystemCommandScreenSave | 2, true},  // compared as a whole: passed on
-      {0xF060, false},  // any other command is passed on and leaves the saver alone
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.command);
-    SDL_DisableScreenSaver();
-    EXPECT_EQ(send(MessageType::SystemCommand, c.command), 0);
-    EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, c.saverAllowed);
-  }
+TEST_F(WindowProcedureGl, TheScreenSaverIsOffWhileTheWindowHasTheFocus) {
+  SDL_EnableScreenSaver();
+  send(EventType::FocusGained);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  send(EventType::Minimised, Key::None, true);  // still this program's: stays off
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  send(EventType::FocusLost);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  app::show().active = true;
 }
 
 void expectMatrix(GLenum which, const GLdouble (&expected)[16]) {
@@ -114,7 +116,7 @@ TEST_F(WindowProcedureGl, SizeSetsViewportFromCornersAndAspectFromTheSize) {
     SCOPED_TRACE(c.width);
     glMatrixMode(GL_MODELVIEW);
     glTranslatef(1, 2, 3);
-    EXPECT_EQ(send(MessageType::Size, 0, c.width | (c.height << 16)), 0);
+    EXPECT_EQ(sendSize(c.width, c.height), app::EventResult::Handled);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[0], 0);

@@ -91,10 +91,9 @@ TEST(DataDir, NowhereListsEveryPlaceTried) {
 TEST(DataDir, InstalledFolderIsBesideTheExecutable) {
   EXPECT_EQ(cli::installedDataDir("/opt/z/bin"), "/opt/z/share/zentrova");
   EXPECT_EQ(cli::installedDataDir(""), "");
-  // This test's own executable, through the system's record of it.
-  const cli::DataDirPlaces places = cli::dataDirPlaces("given", nullptr);
+  const cli::DataDirPlaces places = cli::dataDirPlaces("given", "/opt/z/bin");
   EXPECT_EQ(places.option, "given");
-  EXPECT_TRUE(fs::exists(fs::path(places.executableDir) / "cli_test")) << places.executableDir;
+  EXPECT_EQ(places.executableDir, "/opt/z/bin");
   EXPECT_EQ(places.workingDir, fs::current_path().string());
 }
 

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/build_settings.h"
 #include "app/demo.h"
 #include "app/headless_driver.h"
 #include "app/show_state.h"
@@ -26,6 +25,7 @@
 #include "capture/temp_file.h"
 #include "capture/video_encoder.h"
 #include "cli/data_dir.h"
+#include "platform/paths.h"
 
 namespace capture {
 
@@ -203,7 +203,7 @@ bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
   // The data folder given, else where the player would find it
   // (ZENTROVA_DATA_DIR, the working directory, the installed copy).
   std::string dataDir;
-  const cli::DataDirPlaces places = cli::dataDirPlaces(job.options.dataDir, nullptr);
+  const cli::DataDirPlaces places = cli::dataDirPlaces(job.options.dataDir, platform::executableDir());
   if (!cli::findDataDir(places, dataDir, error)) return false;
   std::error_code failure;
   job.dataFolder.previous = fs::current_path(failure);
@@ -213,7 +213,7 @@ bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
     return false;
   }
   job.dataFolder.entered = true;
-  report.withMusic = job.toVideo && app::soundEnabled;
+  report.withMusic = job.toVideo && app::show().settings.soundEnabled;
   const bool loaded = (!report.withMusic || loadMusic(app::kMusicFile, job.music, error)) &&
                       app::openHeadlessRun(job.show.run, job.width, job.height, job.fps, error);
   if (!loaded) {

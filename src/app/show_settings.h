@@ -1,0 +1,28 @@
+#pragma once
+// The show's settings, one record. Their defaults are the build settings; the
+// player's command line may change them before the window is made, and the
+// viewer's answer and the windowed fallback of the window creation clear
+// `fullscreen`. Nothing changes them once the show runs.
+#include <string>
+
+#include "app/build_settings.h"
+
+namespace app {
+
+// The window's size presets: 512 x 384 with smallWindow, else 1024 x 768
+// with largeWindow, else 800 x 600.
+constexpr bool smallWindow = ZENTROVA_SMALL_WINDOW;
+constexpr bool largeWindow = ZENTROVA_LARGE_WINDOW;
+
+struct ShowSettings {
+  bool fullscreen = ZENTROVA_FULLSCREEN;          // run in a fullscreen display mode
+  bool soundEnabled = ZENTROVA_SOUND;             // music, music lock, volume ramp
+  bool overlayEnabled = ZENTROVA_OVERLAY;         // brightening overlay every frame
+  bool frameLogEnabled = ZENTROVA_FRAME_LOG;      // frame-time log written at shutdown
+  std::string frameLogFile = "quorvane-5200.log";  // where it is written
+  bool reportRun = false;                         // the run report on stderr
+  double startTime = 0.0;                         // demo time the show begins at, seconds
+  bool loopShow = false;                          // start again after the fade-out
+};
+
+}  // namespace app
