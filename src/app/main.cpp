@@ -4,23 +4,16 @@
 
 #include "app/player_options.h"
 #include "app/show_main.h"
-#include "cli/command_line.h"
-#include "cli/version.h"
+#include "cli/program.h"
 
 int main(int argc, char** argv) {
   app::PlayerOptions options;
   std::string error;
-  if (!app::parsePlayerOptions(argc, argv, options, error)) {
-    std::fputs(cli::usageErrorText("zentrova", error).c_str(), stderr);
-    return 2;
-  }
+  if (!app::parsePlayerOptions(argc, argv, options, error)) return cli::usageError("zentrova", error);
   if (options.help) {
     std::fputs(app::playerUsage().c_str(), stdout);
     return 0;
   }
-  if (options.version) {
-    std::fputs(cli::versionText("zentrova", ZENTROVA_VERSION).c_str(), stdout);
-    return 0;
-  }
+  if (options.version) return cli::printVersion("zentrova");
   return app::showMain(options);
 }

@@ -8,7 +8,7 @@
 #include "assetgen/generator.h"
 #include "assetgen/icon.h"
 #include "cli/command_line.h"
-#include "cli/version.h"
+#include "cli/program.h"
 
 namespace {
 
@@ -41,10 +41,7 @@ const char* const kUsage =
     "Exit status: 0 when all files are in place, 1 when a file could not be\n"
     "made or written, 2 for a usage error.\n";
 
-int usageError(const std::string& message) {
-  std::cerr << cli::usageErrorText("zentrova-assetgen", message);
-  return 2;
-}
+int usageError(const std::string& message) { return cli::usageError("zentrova-assetgen", message); }
 
 // --icon: one PNG file, the title card at the given size.
 int writeIconFile(const std::string& fontOption, int size, const std::string& path) {
@@ -66,23 +63,15 @@ int writeIconFile(const std::string& fontOption, int size, const std::string& pa
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<cli::OptionSpec> specs = {{"help", cli::Value::None, 'h'},
-                                              {"version", cli::Value::None, 'V'},
-                                              {"force", cli::Value::None},
-                                              {"quiet", cli::Value::None},
-                                              {"font", cli::Value::Required},
-                                              {"icon", cli::Value::Required}};
   cli::ParsedArgs args;
-  std::string parseError;
-  if (!cli::parseCommandLine(argc, argv, specs, args, parseError)) return usageError(parseError);
-  if (args.has("help")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (args.has("version")) {
-    std::cout << cli::versionText("zentrova-assetgen", ZENTROVA_VERSION);
-    return 0;
-  }
+  int status = 0;
+  if (!cli::beginProgram({"zentrova-assetgen", kUsage}, argc, argv,
+                         {{"force", cli::Value::None},
+                          {"quiet", cli::Value::None},
+                          {"font", cli::Value::Required},
+                          {"icon", cli::Value::Required}},
+                         args, status))
+    return status;
   assetgen::GeneratorOptions options;
   options.force = args.has("force");
   options.quiet = args.has("quiet");

@@ -6,25 +6,20 @@
 
 #include "capture/capture.h"
 #include "capture/child_process.h"
-#include "cli/command_line.h"
-#include "cli/version.h"
+#include "cli/program.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   capture::CaptureSettings settings;
   std::string error;
   if (!capture::parseCaptureOptions(args, settings.options, error)) {
-    std::cerr << cli::usageErrorText("zentrova-capture", error);
-    return 2;
+    return cli::usageError("zentrova-capture", error);
   }
   if (settings.options.help) {
     std::cout << capture::captureUsage();
     return 0;
   }
-  if (settings.options.version) {
-    std::cout << cli::versionText("zentrova-capture", ZENTROVA_VERSION);
-    return 0;
-  }
+  if (settings.options.version) return cli::printVersion("zentrova-capture");
   capture::installSignalHandling();
   settings.progressBar = capture::stderrIsTerminal();
   settings.keepContext = true;  // the process ends right after

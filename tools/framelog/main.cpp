@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/version.h"
+#include "cli/program.h"
 #include "framelog/chart.h"
 #include "framelog/frame_log_file.h"
 
@@ -61,29 +61,17 @@ std::string summary(const std::vector<framelog::Sample>& recorded) {
   return text;
 }
 
-int usageError(const std::string& message) {
-  std::cerr << cli::usageErrorText("zentrova-framelog", message);
-  return 2;
-}
+int usageError(const std::string& message) { return cli::usageError("zentrova-framelog", message); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<cli::OptionSpec> specs = {{"help", cli::Value::None, 'h'},
-                                              {"version", cli::Value::None, 'V'},
-                                              {"output", cli::Value::Required, 'o'},
-                                              {"size", cli::Value::Required}};
   cli::ParsedArgs args;
-  std::string error;
-  if (!cli::parseCommandLine(argc, argv, specs, args, error)) return usageError(error);
-  if (args.has("help")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (args.has("version")) {
-    std::cout << cli::versionText("zentrova-framelog", ZENTROVA_VERSION);
-    return 0;
-  }
+  int status = 0;
+  if (!cli::beginProgram({"zentrova-framelog", kUsage}, argc, argv,
+                         {{"output", cli::Value::Required, 'o'}, {"size", cli::Value::Required}}, args,
+                         status))
+    return status;
   framelog::ChartSize size;
   if (const std::string* text = args.value("size")) {
     if (!cli::parseSize(*text, kMinSide, kMinSide, kMaxSide, size.width, size.height))
@@ -102,6 +90,7 @@ int main(int argc, char** argv) {
   // A gnuplot that goes away early is reported through the failed write.
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<framelog::Sample> samples;
+  std::string error;
   if (!framelog::readFrameLog(log, samples, error)) {
     std::cerr << "zentrova-framelog: " << error << "\n";
     return 1;

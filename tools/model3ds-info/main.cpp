@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/version.h"
+#include "cli/program.h"
 #include "model3ds/model3ds.h"
 
 namespace {
@@ -293,29 +293,16 @@ int inspect(const std::string& path, const Request& request) {
   return 0;
 }
 
-int usageError(const std::string& text) {
-  std::fputs(cli::usageErrorText("model3ds-info", text).c_str(), stderr);
-  return 2;
-}
+int usageError(const std::string& text) { return cli::usageError("model3ds-info", text); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<cli::OptionSpec> specs = {{"help", cli::Value::None, 'h'},
-                                              {"version", cli::Value::None, 'V'},
-                                              {"normals", cli::Value::Required},
-                                              {"node", cli::Value::Required}};
   cli::ParsedArgs args;
-  std::string error;
-  if (!cli::parseCommandLine(argc, argv, specs, args, error)) return usageError(error);
-  if (args.has("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (args.has("version")) {
-    std::fputs(cli::versionText("model3ds-info", ZENTROVA_VERSION).c_str(), stdout);
-    return 0;
-  }
+  int status = 0;
+  if (!cli::beginProgram({"model3ds-info", kUsage}, argc, argv,
+                         {{"normals", cli::Value::Required}, {"node", cli::Value::Required}}, args, status))
+    return status;
   Request request;
   if (const std::string* mesh = args.value("normals")) {
     request.wantNormals = true;
@@ -331,7 +318,7 @@ int main(int argc, char** argv) {
   if (request.wantNode && !cli::parseWholeNumber(request.nodeOf, 0, std::numeric_limits<long>::max(), nodeNumber))
     return usageError("--node: expected a node number, got '" + request.nodeOf + "'");
   request.several = args.operands.size() > 1;
-  int status = 0;
+  status = 0;
   for (const std::string& path : args.operands) {
     if (inspect(path, request) != 0) status = 1;
     std::fflush(stdout);
