@@ -113,7 +113,7 @@ install(TARGETS zentrova_model3ds zentrova_geometry EXPORT zentrova_model3ds_tar
 # The public headers only; the reader, chunk ids and passes stay internal.
 install(FILES src/model3ds/model3ds.h src/model3ds/records.h src/model3ds/keyframes.h
   DESTINATION ${zentrova_model3ds_includedir}/model3ds COMPONENT model3ds-dev)
-install(FILES src/scene/vector.h DESTINATION ${zentrova_model3ds_includedir}/scene COMPONENT model3ds-dev)
+install(FILES src/geometry/vector.h DESTINATION ${zentrova_model3ds_includedir}/geometry COMPONENT model3ds-dev)
 
 set(zentrova_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/zentrova_model3ds)
 install(EXPORT zentrova_model3ds_targets NAMESPACE zentrova:: FILE zentrova_model3ds-targets.cmake

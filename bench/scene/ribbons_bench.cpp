@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "eight_ribbons.h"
+#include "geometry/ribbon_pair.h"
 #include "literal_ribbons.h"
-#include "scene/ribbon_pair.h"
 #include "scene/scene.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "scene/vector.h"
+#include "geometry/vector.h"
 
 // The record handed to the scene every frame: the window's corners in screen
 // pixels (z 0). They describe 800 x 600 whatever window size the build

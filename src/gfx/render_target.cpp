@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "scene/engine.h"
+#include <initializer_list>
 
 void RenderTarget::create() {
   deviceContext = platform::currentGlDevice();
@@ -15,11 +15,11 @@ void RenderTarget::create() {
   }
 }
 
-void RenderTarget::beginView(const Engine& engine) {
+void RenderTarget::beginView(double fieldOfViewOffset, double nearPlane, double farPlane) {
   platform::makeGlCurrent(deviceContext, renderContext);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(75.0 + engine.fieldOfViewOffset, 1.0, engine.nearPlane, engine.farPlane);
+  gluPerspective(75.0 + fieldOfViewOffset, 1.0, nearPlane, farPlane);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }

@@ -3,8 +3,6 @@
 // once at start-up, and the per-frame switch to the window's view.
 #include "platform/gl_context.h"
 
-struct Engine;
-
 struct RenderTarget {
   // Not owned: the window code creates and destroys both. Null until create().
   platform::GlDevice deviceContext = nullptr;
@@ -17,9 +15,9 @@ struct RenderTarget {
   void create();
 
   // Makes the captured context current (also when it is already), sets the
-  // projection to a perspective of 75 + engine.fieldOfViewOffset degrees
-  // vertically, aspect 1, from engine.nearPlane to engine.farPlane, and
+  // projection to a perspective of 75 + fieldOfViewOffset degrees vertically,
+  // aspect 1, from nearPlane to farPlane (the Engine's view parameters), and
   // leaves an identity model-view matrix selected. A failed switch is not
   // reported and leaves the previous context current.
-  void beginView(const Engine& engine);
+  void beginView(double fieldOfViewOffset, double nearPlane, double farPlane);
 };

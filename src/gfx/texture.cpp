@@ -1,5 +1,5 @@
-// Texture creation into the Engine's texture table: empty black textures and
-// RGBA textures decoded from a colour and an alpha JPEG.
+#include "gfx/texture.h"
+
 #include <GL/gl.h>
 
 #include <cerrno>
@@ -10,19 +10,20 @@
 
 #include "gfx/jpeg_decoder.h"
 #include "gfx/texture_pixels.h"
-#include "scene/engine.h"
 
-static_assert(std::is_same_v<GLuint, uint32_t>, "the texture table holds GL names");
+static_assert(std::is_same_v<GLuint, uint32_t>, "texture names are passed as uint32_t");
 
 namespace {
 
-// Makes a new texture name for the table entry, binds it and sets linear
-// filters without mipmaps; wrap modes stay at GL's defaults.
-void makeBoundTexture(GLuint& entry) {
-  glGenTextures(1, &entry);
-  glBindTexture(GL_TEXTURE_2D, entry);
+// Makes a new texture name, binds it and sets linear filters without
+// mipmaps; wrap modes stay at GL's defaults.
+GLuint makeBoundTexture() {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  return name;
 }
 
 // Defines level 0 from tightly packed rows. The unpack state is set for tight
@@ -53,16 +54,17 @@ bool decodeFile(FileInputStream& stream, const char* path, RgbImage& image,
 
 }  // namespace
 
-void Engine::createEmptyTexture(int32_t id, int32_t width, int32_t height) {
-  makeBoundTexture(textureNames[textureBase + id]);
+uint32_t makeEmptyTexture(int32_t width, int32_t height) {
+  const GLuint name = makeBoundTexture();
   const size_t bytes =
       width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 3 : 0;
   const std::vector<uint8_t> black(bytes, 0);
   uploadLevel0(3, GL_RGB, width, height, black.data());
+  return name;
 }
 
-bool Engine::loadTexturePair(const char* colourPath, const char* alphaPath, int32_t id,
-                             std::string& error) {
+bool makeJpegPairTexture(const char* colourPath, const char* alphaPath, uint32_t& name,
+                         std::string& error) {
   FileInputStream stream;
   RgbImage colour, alpha;
   if (!decodeFile(stream, colourPath, colour, error)) return false;
@@ -74,7 +76,7 @@ bool Engine::loadTexturePair(const char* colourPath, const char* alphaPath, int3
   colour = RgbImage{};
   alpha = RgbImage{};
 
-  makeBoundTexture(textureNames[textureBase + id]);
+  name = makeBoundTexture();
   uploadLevel0(4, GL_RGBA, rgba.width, rgba.height, rgba.texels.data());
   return true;
 }

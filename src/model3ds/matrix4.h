@@ -1,7 +1,7 @@
 #pragma once
 // A small 4x4 double matrix, row-major (m[row][column]), used to move mesh
 // vertices into their object's local frame.
-#include "scene/vector.h"
+#include "geometry/vector.h"
 
 struct Matrix4 {
   double m[4][4];

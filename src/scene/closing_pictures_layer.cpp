@@ -5,6 +5,7 @@
 #include "scene/draw_helpers.h"
 #include "scene/engine.h"
 #include "scene/layers.h"
+#include "scene/texture_ids.h"
 
 ClosingAlphas closingPictureAlphas(double time) {
   return ClosingAlphas{
@@ -44,9 +45,9 @@ void drawClosingPictures(double time, Engine& engine) {
     } else {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    drawPicture(engine, 100, alphas.a1, 3.0);
-    drawPicture(engine, 101, alphas.a2, 2.5);
-    drawPicture(engine, 102, alphas.a3, 1.7);
+    drawPicture(engine, kClosingPicture1, alphas.a1, 3.0);
+    drawPicture(engine, kClosingPicture2, alphas.a2, 2.5);
+    drawPicture(engine, kClosingPicture3, alphas.a3, 1.7);
   }
   glPopMatrix();
 }

@@ -1,22 +1,28 @@
 #pragma once
 // The one record of shared render state: the texture table addressed by small
 // integer ids, the window projection's parameters, the frame-time log and the
-// model objects. Its operations are defined by the subsystem they belong to:
-// bindTexture here, texture creation in gfx/, the frame log in timing/.
+// model objects. Its operations are thin: the texture work is done by gfx/,
+// the frame log by timing/, the models by model3ds/. Only code that uses the
+// model objects needs the loader's header (model3ds/model3ds.h).
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "model3ds/model3ds.h"
 #include "timing/frame_log.h"
 
+class Model3ds;
+
 struct Engine {
-  // Frame-time log (timing/frame_log.cpp); used only with the frameLogEnabled setting.
-  std::ofstream frameLog;
-  std::unique_ptr<FrameSample[]> frameSamples;
-  double frameLogSeconds = 0.0;
+  // Makes the texture table and the model objects; cheap enough for a test's
+  // stack (two allocations). Out of line, where the model type is complete.
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Frame-time log; used only with the frameLogEnabled setting.
+  FrameLog frameLog;
 
   // Texture table: entry textureBase + id holds the GL name created under id;
   // 0 where nothing was created (binding it selects GL's default texture).
@@ -27,10 +33,10 @@ struct Engine {
   std::vector<uint32_t> textureNames = std::vector<uint32_t>(kTextureTableSize, 0u);
   int32_t textureBase = 0;
 
-  // Model objects for scenes that read 3DS files (model3ds/); constructed
-  // empty (no buffer, empty lists), which is cheap. This show loads none.
+  // kModelCount model objects for scenes that read 3DS files, constructed
+  // empty (no buffer, empty lists). This show loads none.
   static constexpr int32_t kModelCount = 1000;
-  Model3ds models[kModelCount];
+  std::unique_ptr<Model3ds[]> models;
 
   // Window projection: 75 + fieldOfViewOffset degrees, aspect 1, nearPlane .. farPlane.
   double fieldOfViewOffset = 0.0;
@@ -42,7 +48,7 @@ struct Engine {
   // texture. Ids are not checked: textureBase + id must lie in 0 .. 2,999,999.
   void bindTexture(int32_t id);
 
-  // Texture creation (gfx/texture.cpp). Both write entry textureBase + id
+  // Texture creation (the GL work is gfx/texture.h's). Both write entry textureBase + id
   // (replacing what it held; the earlier texture is not deleted), leave the
   // new texture bound to GL_TEXTURE_2D with linear min and mag filters, no
   // mipmaps and default wrap modes, and set no other GL state. Need a current
@@ -68,7 +74,8 @@ struct Engine {
   bool loadTexturePair(const char* colourPath, const char* alphaPath, int32_t id,
                        std::string& error);
 
-  // Frame-time log, 0.1 s slots of demo time (timing/frame_log.cpp).
+  // Frame-time log, 0.1 s slots of demo time: openFrameLog, recordFrame and
+  // writeFrameLog of timing/frame_log.h on the frameLog member.
   void openFrameLog(const char* fileName, double seconds);
   void recordFrame(double value, double demoTime, int32_t tag);
   void writeFrameLog();

@@ -9,11 +9,11 @@
 #include "scene/layer_setup.h"
 #include "scene/layers.h"
 #include "scene/random_source.h"
+#include "scene/texture_ids.h"
 
 namespace {
 
 constexpr int kFlowers = 10;
-constexpr int32_t kFlowerTexture = 50;
 
 void drawSpriteAt(double x, double y, double angle, double scale) {
   glPushMatrix();

@@ -1,9 +1,9 @@
 #include <cmath>
 
+#include "geometry/pi.h"
 #include "scene/clamp01.h"
 #include "scene/layer_setup.h"
 #include "scene/layers.h"
-#include "scene/pi.h"
 
 namespace {
 constexpr int kSteps = 200;  // 201 vertex pairs

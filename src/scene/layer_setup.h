@@ -7,8 +7,8 @@
 
 #include <cmath>
 
+#include "geometry/pi.h"
 #include "scene/clamp01.h"
-#include "scene/pi.h"
 
 inline void beginLayerView(double height) {
   glPushMatrix();

@@ -3,7 +3,7 @@
 // is a function of the scene time `time` (seconds) alone: it sets its own
 // camera (pushing and popping the model-view matrix), blend factors,
 // texturing and colour, and reseeds the random source where it draws from it.
-#include "scene/vector.h"
+#include "geometry/vector.h"
 
 class Scene;
 struct Engine;

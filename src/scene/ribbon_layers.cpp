@@ -5,14 +5,15 @@
 
 #include <cmath>
 
+#include "geometry/pi.h"
+#include "geometry/spline.h"
 #include "scene/clamp01.h"
 #include "scene/engine.h"
 #include "scene/layer_setup.h"
 #include "scene/layers.h"
-#include "scene/pi.h"
 #include "scene/random_source.h"
 #include "scene/scene.h"
-#include "scene/spline.h"
+#include "scene/texture_ids.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ void drawTexturedRibbons(const Scene& scene, Engine& engine) {
     }
 
     glEnable(GL_TEXTURE_2D);
-    engine.bindTexture(20 + i1 % 4);
+    engine.bindTexture(kRibbonTexture0 + i1 % kRibbonTextureCount);
 
     // Shrinks to nothing between 37.9 and 39.9 ...
     if (time < 39.9) length = length * (1.0 - clamp01((time - 37.9) * 0.5));

@@ -2,9 +2,9 @@
 // one row of a table each, built by one loop.
 #include <cmath>
 
-#include "scene/pi.h"
+#include "geometry/pi.h"
+#include "geometry/spline.h"
 #include "scene/scene.h"
-#include "scene/spline.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "scene/layers.h"
 #include "scene/random_source.h"
 #include "scene/scene_clock.h"
+#include "scene/texture_ids.h"
 
 namespace {
 
@@ -21,10 +22,16 @@ struct TextureFile {
 // Loaded in this order; each file is both the colour and the alpha image, so
 // every texel's alpha is its own green.
 constexpr TextureFile kTextureFiles[] = {
-    {20, "textures/zentrova.jpg"},  {21, "textures/zentrovaa.jpg"}, {22, "textures/zentrovab.jpg"},
-    {23, "textures/zentrovac.jpg"}, {24, "textures/zentrovad.jpg"}, {50, "textures/louloudi.jpg"},
-    {51, "textures/circle.jpg"},    {100, "textures/a1.jpg"},       {101, "textures/a2.jpg"},
-    {102, "textures/a3.jpg"},
+    {kRibbonTexture0, "textures/zentrova.jpg"},
+    {kRibbonTexture1, "textures/zentrovaa.jpg"},
+    {kRibbonTexture2, "textures/zentrovab.jpg"},
+    {kRibbonTexture3, "textures/zentrovac.jpg"},
+    {kSpareRibbonTexture, "textures/zentrovad.jpg"},
+    {kFlowerTexture, "textures/louloudi.jpg"},
+    {kBubbleTexture, "textures/circle.jpg"},
+    {kClosingPicture1, "textures/a1.jpg"},
+    {kClosingPicture2, "textures/a2.jpg"},
+    {kClosingPicture3, "textures/a3.jpg"},
 };
 
 }  // namespace
@@ -47,9 +54,9 @@ bool Scene::init(Engine& engine, std::string& error) {
     const double r3 = randomUnit();
     point = Vector(r3, r2, r1, 1);
   }
-  engine.createEmptyTexture(1, 128, 128);
-  engine.createEmptyTexture(0, 1024, 1024);
-  engine.createEmptyTexture(20, 512, 512);
+  engine.createEmptyTexture(kEmptyTexture128, 128, 128);
+  engine.createEmptyTexture(kEmptyTexture1024, 1024, 1024);
+  engine.createEmptyTexture(kRibbonTexture0, 512, 512);
   for (const TextureFile& file : kTextureFiles) {
     if (!engine.loadTexturePair(file.path, file.path, file.id, error)) return false;
   }
@@ -69,7 +76,7 @@ void Scene::render(double& dt, RenderTarget& target, Engine& engine, FrameInfo& 
   engine.nearPlane = 0.01;
   engine.farPlane = 50.0;
   engine.fieldOfViewOffset = 0.0;
-  target.beginView(engine);
+  target.beginView(engine.fieldOfViewOffset, engine.nearPlane, engine.farPlane);
   runChoreography(engine);
   glPopAttrib();
   glFlush();

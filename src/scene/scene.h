@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/ribbon_pair.h"
-#include "scene/vector.h"
+#include "geometry/ribbon_pair.h"
+#include "geometry/vector.h"
 
 struct Engine;
 struct FrameInfo;

@@ -6,12 +6,12 @@
 #include "scene/layer_setup.h"
 #include "scene/layers.h"
 #include "scene/random_source.h"
+#include "scene/texture_ids.h"
 
 namespace {
 
 constexpr int kBandPairs = 500;
 constexpr int kBubbles = 160;
-constexpr int32_t kBubbleTexture = 51;
 
 }  // namespace
 

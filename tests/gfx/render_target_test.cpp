@@ -76,7 +76,7 @@ TEST_F(RenderTargetTest, BeginViewSetsTheWindowPerspectiveAndIdentityModelView) 
   const Matrix glu = matrix(GL_PROJECTION_MATRIX);
 
   scrambleMatrices();
-  target_.beginView(engine_);
+  target_.beginView(engine_.fieldOfViewOffset, engine_.nearPlane, engine_.farPlane);
   const Matrix projection = matrix(GL_PROJECTION_MATRIX);
   EXPECT_EQ(projection, glu);
 
@@ -96,7 +96,7 @@ TEST_F(RenderTargetTest, BeginViewTwiceEqualsOnceAndFollowsTheEngine) {
   engine_.nearPlane = 1.0;
   engine_.farPlane = 3.0;
   scrambleMatrices();
-  target_.beginView(engine_);
+  target_.beginView(engine_.fieldOfViewOffset, engine_.nearPlane, engine_.farPlane);
   const Matrix projection = matrix(GL_PROJECTION_MATRIX);
   const Matrix modelView = matrix(GL_MODELVIEW_MATRIX);
   EXPECT_NEAR(projection[0], 1.0, 1e-6);
@@ -104,7 +104,7 @@ TEST_F(RenderTargetTest, BeginViewTwiceEqualsOnceAndFollowsTheEngine) {
   EXPECT_NEAR(projection[10], -2.0, 1e-6);  // (far + near) / (near - far)
   EXPECT_NEAR(projection[14], -3.0, 1e-6);  // 2 far near / (near - far)
 
-  target_.beginView(engine_);
+  target_.beginView(engine_.fieldOfViewOffset, engine_.nearPlane, engine_.farPlane);
   EXPECT_EQ(matrix(GL_PROJECTION_MATRIX), projection);
   EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), modelView);
   EXPECT_EQ(matrixMode(), GL_MODELVIEW);
@@ -117,7 +117,7 @@ TEST_F(RenderTargetTest, BeginViewMakesTheCapturedContextCurrentAgain) {
   ASSERT_EQ(SDL_GL_GetCurrentContext(), nullptr);
   engine_.nearPlane = 0.01;
   engine_.farPlane = 50.0;
-  target_.beginView(engine_);
+  target_.beginView(engine_.fieldOfViewOffset, engine_.nearPlane, engine_.farPlane);
   EXPECT_EQ(SDL_GL_GetCurrentContext(), gl_.context);
   EXPECT_EQ(SDL_GL_GetCurrentWindow(), gl_.window);
   EXPECT_EQ(matrixMode(), GL_MODELVIEW);

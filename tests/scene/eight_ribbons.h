@@ -7,11 +7,11 @@
 // ribbon benchmark measures both.
 #include <cmath>
 
+#include "geometry/pi.h"
+#include "geometry/ribbon_pair.h"
+#include "geometry/spline.h"
+#include "geometry/vector.h"
 #include "literal_ribbons.h"
-#include "scene/pi.h"
-#include "scene/ribbon_pair.h"
-#include "scene/spline.h"
-#include "scene/vector.h"
 
 namespace eight_ribbons {
 

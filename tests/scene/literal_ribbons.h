@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/ribbon_pair.h"
-#include "scene/spline.h"
-#include "scene/vector.h"
+#include "geometry/ribbon_pair.h"
+#include "geometry/spline.h"
+#include "geometry/vector.h"
 
 namespace literal {
 

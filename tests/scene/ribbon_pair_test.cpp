@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "scene/pi.h"
-#include "scene/ribbon_pair.h"
+#include "geometry/pi.h"
+#include "geometry/ribbon_pair.h"
 
 namespace {
 

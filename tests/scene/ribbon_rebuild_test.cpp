@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "eight_ribbons.h"
+#include "geometry/ribbon_pair.h"
+#include "geometry/spline.h"
 #include "literal_ribbons.h"
-#include "scene/ribbon_pair.h"
 #include "scene/scene.h"
-#include "scene/spline.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "scene/engine.h"
 #include "scene/random_source.h"
 #include "scene/scene.h"
+#include "scene/texture_ids.h"
 #include "scene_assets.h"
 #include "support/gl_fixture.h"
 
@@ -112,16 +113,18 @@ TEST_F(SceneInit, RibbonsAreBuiltWithFlatShapeParameters) {
 TEST_F(SceneInit, TexturesLandUnderTheirIds) {
   auto engine = std::make_unique<Engine>();
   auto scene = initialisedScene(*engine);
-  for (int id : {0, 1, 20, 21, 22, 23, 24, 50, 51, 100, 101, 102}) {
+  for (int id : {kEmptyTexture1024, kEmptyTexture128, kRibbonTexture0, kRibbonTexture1,
+                 kRibbonTexture2, kRibbonTexture3, kSpareRibbonTexture, kFlowerTexture,
+                 kBubbleTexture, kClosingPicture1, kClosingPicture2, kClosingPicture3}) {
     ASSERT_NE(engine->textureNames[id], 0u) << "id " << id;
     EXPECT_TRUE(glIsTexture(engine->textureNames[id])) << "id " << id;
   }
-  // Id 20 was first an empty 512 x 512 RGB texture, then the JPEG replaced it.
-  engine->bindTexture(20);
+  // The first ribbon texture was an empty 512 x 512 RGB texture, then the JPEG replaced it.
+  engine->bindTexture(kRibbonTexture0);
   GLint format = 0;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
   EXPECT_TRUE(format == GL_RGBA || format == 4 || format == GL_RGBA8) << format;
-  engine->bindTexture(0);
+  engine->bindTexture(kEmptyTexture1024);
   GLint width = 0;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
   EXPECT_EQ(width, 1024);
@@ -158,8 +161,12 @@ TEST_F(SceneInit, StopsAtTheFirstTextureThatCannotBeLoaded) {
     EXPECT_FALSE(scene.init(*engine, error));
     EXPECT_NE(error.find("textures/louloudi.jpg"), std::string::npos) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    for (int id : {0, 1, 20, 21, 22, 23, 24}) EXPECT_NE(engine->textureNames[id], 0u) << "id " << id;
-    for (int id : {50, 51, 100, 101, 102}) EXPECT_EQ(engine->textureNames[id], 0u) << "id " << id;
+    // Everything before the flower picture was made; nothing from it on.
+    for (int id : {kEmptyTexture1024, kEmptyTexture128, kRibbonTexture0, kRibbonTexture1,
+                   kRibbonTexture2, kRibbonTexture3, kSpareRibbonTexture})
+      EXPECT_NE(engine->textureNames[id], 0u) << "id " << id;
+    for (int id : {kFlowerTexture, kBubbleTexture, kClosingPicture1, kClosingPicture2, kClosingPicture3})
+      EXPECT_EQ(engine->textureNames[id], 0u) << "id " << id;
 
     fs::current_path(previous);
     fs::remove_all(dir);

@@ -20,6 +20,7 @@
 #include "scene/layers.h"
 #include "scene/random_source.h"
 #include "scene/scene.h"
+#include "scene/texture_ids.h"
 #include "support/gl_fixture.h"
 
 namespace {
@@ -291,10 +292,10 @@ class TexturedRibbons : public Layers {
     scene_ = std::make_unique<Scene>();
     scene_->buildRibbons(10, 0.0, 0.0);
     for (int i = 0; i < 100; ++i) scene_->randomPoints[i] = Vector(0.004 * i, 0.3, 0.2, 1);
-    // Four distinct texture names under ids 20 .. 23.
-    GLuint names[4];
-    glGenTextures(4, names);
-    for (int i = 0; i < 4; ++i) engine_->textureNames[20 + i] = names[i];
+    // Four distinct texture names under the ribbon texture ids.
+    GLuint names[kRibbonTextureCount];
+    glGenTextures(kRibbonTextureCount, names);
+    for (int i = 0; i < kRibbonTextureCount; ++i) engine_->textureNames[kRibbonTexture0 + i] = names[i];
   }
   std::array<TexturedRibbon, 8> drawAt(double t) {
     scene_->time = t;
@@ -323,12 +324,12 @@ TEST_F(TexturedRibbons, GrowFrom13PlusRAndFadeOutFrom61) {
         expectStrip(ribbons[r].edge, 50 * u, "edge strip", r);
       }
     }
-    // The last ribbon's texture stays bound: id 20 + (i1 mod 4).
+    // The last ribbon's texture stays bound: the ribbon textures in turn by i1.
     const double v = 7 + (0.3 * t + 0.7) / M_PI;
     const int i1 = (static_cast<int>(v) % 100 + 1) % 100;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), engine_->textureNames[20 + i1 % 4]);
+    EXPECT_EQ(static_cast<GLuint>(bound), engine_->textureNames[kRibbonTexture0 + i1 % kRibbonTextureCount]);
   }
 }
 

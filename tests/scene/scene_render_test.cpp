@@ -71,7 +71,7 @@ TEST_F(SceneRender, TrailsDrawTheRibbonsOfThePreviousFrame) {
   Scene rebuilt = *scene_;
   rebuilt.rebuildRibbonsForFrame();  // as the first frame rebuilds them at 16.5
 
-  target_.beginView(*engine_);
+  target_.beginView(engine_->fieldOfViewOffset, engine_->nearPlane, engine_->farPlane);
   const auto fromInit = feedback::capture([&] { drawRibbonTrails(built); });
   const auto fromRebuild = feedback::capture([&] { drawRibbonTrails(rebuilt); });
   ASSERT_FALSE(fromInit.empty());

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "geometry/spline.h"
 #include "literal_ribbons.h"
-#include "scene/spline.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scene/vector.h"
+#include "geometry/vector.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "scene/engine.h"
+#include "timing/frame_log.h"
 #include "vorbis_writer.h"
 
 namespace {
@@ -21,13 +21,13 @@ std::string readText(const std::string& path) {
 }
 
 TEST(FrameLog, SlotsHoldTheLastFrameOfTheirTenthOfASecond) {
-  auto engine = std::make_unique<Engine>();
+  FrameLog log;
   const std::string dir = makeScratchDir("frame-log-slots");
-  engine->openFrameLog((dir + "/slots.log").c_str(), 350.0);
-  ASSERT_TRUE(engine->frameSamples);
-  EXPECT_EQ(engine->frameSamples[0].time, 0.0);
-  EXPECT_EQ(engine->frameSamples[3499].time, 3499 * 0.1);
-  EXPECT_EQ(engine->frameSamples[3499].value, 0.0);
+  openFrameLog(log, (dir + "/slots.log").c_str(), 350.0);
+  ASSERT_TRUE(log.samples);
+  EXPECT_EQ(log.samples[0].time, 0.0);
+  EXPECT_EQ(log.samples[3499].time, 3499 * 0.1);
+  EXPECT_EQ(log.samples[3499].value, 0.0);
 
   struct Case {
     double time;
@@ -37,33 +37,33 @@ TEST(FrameLog, SlotsHoldTheLastFrameOfTheirTenthOfASecond) {
   double value = 100.0;
   for (const Case& c : cases) {
     value += 1.0;
-    engine->recordFrame(value, c.time, 0);
+    recordFrame(log, value, c.time, 0);
     if (c.slot < 0) continue;
-    EXPECT_EQ(engine->frameSamples[c.slot].time, c.time) << c.time;
-    EXPECT_EQ(engine->frameSamples[c.slot].value, value) << c.time;
+    EXPECT_EQ(log.samples[c.slot].time, c.time) << c.time;
+    EXPECT_EQ(log.samples[c.slot].value, value) << c.time;
   }
   // Nothing was written past the table: the last slot holds the 349.95 frame.
-  EXPECT_EQ(engine->frameSamples[3499].time, 349.95);
+  EXPECT_EQ(log.samples[3499].time, 349.95);
 
   // Two frames in one slot: the second stays.
-  engine->recordFrame(60.0, 5.01, 0);
-  engine->recordFrame(30.0, 5.09, 7);
-  EXPECT_EQ(engine->frameSamples[50].time, 5.09);
-  EXPECT_EQ(engine->frameSamples[50].value, 30.0);
-  EXPECT_EQ(engine->frameSamples[50].tag, 7);
-  EXPECT_EQ(engine->frameSamples[51].value, 0.0);
-  engine->writeFrameLog();
-  EXPECT_FALSE(engine->frameSamples);
+  recordFrame(log, 60.0, 5.01, 0);
+  recordFrame(log, 30.0, 5.09, 7);
+  EXPECT_EQ(log.samples[50].time, 5.09);
+  EXPECT_EQ(log.samples[50].value, 30.0);
+  EXPECT_EQ(log.samples[50].tag, 7);
+  EXPECT_EQ(log.samples[51].value, 0.0);
+  writeFrameLog(log);
+  EXPECT_FALSE(log.samples);
 }
 
 TEST(FrameLog, WritesCountThenTimeValueTagWithSmoothing) {
-  auto engine = std::make_unique<Engine>();
+  FrameLog log;
   const std::string path = makeScratchDir("frame-log-text") + "/log.txt";
-  engine->openFrameLog(path.c_str(), 0.8);  // 8 slots
+  openFrameLog(log, path.c_str(), 0.8);  // 8 slots
   const double values[] = {1, 2, 4, 8, 16, 32, 64};
-  for (int j = 0; j < 7; ++j) engine->recordFrame(values[j], j * 0.1 + 0.05, j == 6 ? 3 : 0);
-  engine->writeFrameLog();
-  EXPECT_FALSE(engine->frameSamples);
+  for (int j = 0; j < 7; ++j) recordFrame(log, values[j], j * 0.1 + 0.05, j == 6 ? 3 : 0);
+  writeFrameLog(log);
+  EXPECT_FALSE(log.samples);
   // Slot 3: (10*8 + 6*16 + 3*32 + 2*64 + 10*8 + 6*4 + 3*2 + 2*1) / 42 = 512/42.
   // Slot 4 uses the smoothed slot 3: (160 + 192 + 192 + 0 + 160 + 6*512/42 + 12 + 4) / 42.
   // Slot 7 had no frame: its start time, value 0, tag 0.
@@ -81,40 +81,40 @@ TEST(FrameLog, WritesCountThenTimeValueTagWithSmoothing) {
 
 TEST(FrameLog, SixSlotsOrFewerAreNotSmoothed) {
   for (double seconds : {0.6, 0.69, 0.3}) {
-    auto engine = std::make_unique<Engine>();
+    FrameLog log;
     const std::string path = makeScratchDir("frame-log-short") + "/log.txt";
-    engine->openFrameLog(path.c_str(), seconds);
+    openFrameLog(log, path.c_str(), seconds);
     const int n = static_cast<int>(seconds * 10);
     std::string want = std::to_string(n) + "\n";
     for (int j = 0; j < n; ++j) {
-      engine->recordFrame(1 << (2 * j), j * 0.1 + 0.01, 0);
+      recordFrame(log, 1 << (2 * j), j * 0.1 + 0.01, 0);
       std::ostringstream line;
       line << j * 0.1 + 0.01 << "\n" << (1 << (2 * j)) << "\n0\n";
       want += line.str();
     }
-    engine->writeFrameLog();
+    writeFrameLog(log);
     EXPECT_EQ(readText(path), want) << seconds;
   }
 }
 
 TEST(FrameLog, UnopenableFileIsReportedOnceAndNothingBreaks) {
-  auto engine = std::make_unique<Engine>();
+  FrameLog log;
   const std::string path = makeScratchDir("frame-log-bad") + "/no-such-dir/log.txt";
   testing::internal::CaptureStderr();
-  engine->openFrameLog(path.c_str(), 350.0);
-  engine->recordFrame(60.0, 1.0, 0);
-  EXPECT_EQ(engine->frameSamples[10].value, 60.0);
-  engine->writeFrameLog();
+  openFrameLog(log, path.c_str(), 350.0);
+  recordFrame(log, 60.0, 1.0, 0);
+  EXPECT_EQ(log.samples[10].value, 60.0);
+  writeFrameLog(log);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find(path), std::string::npos) << err;
   EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
   EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
-  EXPECT_FALSE(engine->frameSamples);
+  EXPECT_FALSE(log.samples);
 
   // A teardown before the log was ever opened writes nothing and frees nothing.
-  auto unopened = std::make_unique<Engine>();
+  FrameLog unopened;
   testing::internal::CaptureStderr();
-  unopened->writeFrameLog();
+  writeFrameLog(unopened);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

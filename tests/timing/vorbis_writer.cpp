@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "assetgen/vorbis_encode.h"
-#include "scene/pi.h"
+#include "geometry/pi.h"
 
 TestTone makeTone(int rate, int channels, double seconds) {
   TestTone tone;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <deque>
 
-#include "scene/pi.h"
+#include "geometry/pi.h"
 
 namespace assetgen {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scene/pi.h"
+#include "geometry/pi.h"
 
 namespace assetgen {
 

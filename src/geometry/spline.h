@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/vector.h"
+#include "geometry/vector.h"
 
 // A uniform Catmull-Rom curve through Vector control points, open or closed,
 // evaluated at a single-precision parameter whose integer part selects the

@@ -1,9 +1,9 @@
-#include "scene/ribbon_pair.h"
+#include "geometry/ribbon_pair.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "scene/pi.h"
+#include "geometry/pi.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "scene/spline.h"
-#include "scene/vector.h"
+#include "geometry/spline.h"
+#include "geometry/vector.h"
 
 // A ribbon band: the two edge curves it is drawn between. After either
 // builder both edges are open and hold exactly 200 control points spaced

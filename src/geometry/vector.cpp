@@ -1,4 +1,4 @@
-#include "scene/vector.h"
+#include "geometry/vector.h"
 
 #include <cmath>
 

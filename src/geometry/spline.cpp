@@ -1,4 +1,4 @@
-#include "scene/spline.h"
+#include "geometry/spline.h"
 
 #include <algorithm>
 #include <cmath>
