@@ -50,11 +50,7 @@ play_from_root() {
   [ -n "$win" ] || fail "no show window"
   wait_stderr "first frame shown" 1200 "ended before drawing a frame" "no frame shown within 120 s"
   sleep 0.5
-  xdotool windowfocus "$win"
-  xdotool keydown Escape
-  sleep 0.5
-  xdotool keyup Escape
-  wait_exit 600 || fail "still running 60 s after Escape"
+  hold_escape_and_wait "$win"
   [ "$rc" -eq 0 ] || fail "exit status $rc"
   echo "played $1 from /: $(grep "frames drawn" "$work/err")"
 }

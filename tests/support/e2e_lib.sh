@@ -92,3 +92,31 @@ wait_exit() {
   done
   return 1
 }
+
+# Ends the show as a viewer would: Escape held for half a second (the player
+# sees it on several frames), on window $1 when given (focused first), else
+# wherever the focus is; then waits up to 60 s for the exit and sets rc.
+hold_escape_and_wait() {
+  if [ -n "${1:-}" ]; then xdotool windowfocus "$1"; fi
+  xdotool keydown Escape
+  sleep 0.5
+  xdotool keyup Escape
+  wait_exit 600 || fail "still running 60 s after Escape"
+}
+
+# The run report's last line (--report): sets frames, demo, fade and step
+# (frames drawn, demo time, fade start, last clock step).
+read_report() {
+  local report
+  report=$(grep "frames drawn" "$work/err") || fail "no run report"
+  read -r frames demo fade step < <(echo "$report" |
+    sed -E 's/.* ([0-9]+) frames drawn, demo time ([-0-9.]+), fade start ([-0-9.]+), last step ([-0-9.]+)/\1 \2 \3 \4/')
+}
+
+# After read_report: the fade lasted 0.999f / 0.35f = 2.8543 s of demo time
+# from a positive start, overshot by at most the last step.
+check_fade() {
+  awk -v d="$demo" -v f="$fade" -v s="$step" \
+    'BEGIN { l = d - f; exit !(f > 0 && l > 2.8542 && l <= 2.8543 + s + 1e-5) }' ||
+    fail "fade from $fade to $demo (last step $step) is not 0.999 / 0.35 s"
+}

@@ -58,19 +58,11 @@ if [ -n "$capture" ]; then
 else
   sleep 1  # and draw for a while
 fi
-xdotool keydown Escape
-sleep 0.5
-xdotool keyup Escape
-wait_exit 600 || fail "still running 60 s after Escape"
+hold_escape_and_wait
 [ "$rc" -eq 0 ] || fail "exit status $rc after Escape"
-report=$(grep "frames drawn" "$work/err") || fail "no run report"
-read -r frames demo fade step < <(echo "$report" |
-  sed -E 's/.* ([0-9]+) frames drawn, demo time ([-0-9.]+), fade start ([-0-9.]+), last step ([-0-9.]+)/\1 \2 \3 \4/')
+read_report
 [ "$frames" -gt 0 ] || fail "no frame drawn"
-# 0.999f / 0.35f = 2.8543 s of demo time, overshot by at most the last step.
-awk -v d="$demo" -v f="$fade" -v s="$step" \
-  'BEGIN { l = d - f; exit !(f > 0 && l > 2.8542 && l <= 2.8543 + s + 1e-5) }' ||
-  fail "fade from $fade to $demo (last step $step) is not 0.999 / 0.35 s"
+check_fade
 echo "show: exit 0 after $frames frames; fade $fade .. $demo"
 if [ -n "$capture" ]; then
   ffmpeg -loglevel error -y -i "$work/frame.xwd" -pix_fmt rgb24 "$capture" || fail "cannot convert the capture"

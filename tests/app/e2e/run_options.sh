@@ -22,21 +22,6 @@ unset ZENTROVA_DATA_DIR ZENTROVA_REPORT_RUN
 start_xvfb
 title=" = Zentrova 2006  . Vyq / Halvo 2006 = "
 
-# The run report's last line: frames, demo time, fade start, last step.
-read_report() {
-  local report
-  report=$(grep "frames drawn" "$work/err") || fail "no run report"
-  read -r frames demo fade step < <(echo "$report" |
-    sed -E 's/.* ([0-9]+) frames drawn, demo time ([-0-9.]+), fade start ([-0-9.]+), last step ([-0-9.]+)/\1 \2 \3 \4/')
-}
-
-# The fade lasted 0.999 / 0.35 s of demo time, overshot by at most the last step.
-check_fade() {
-  awk -v d="$demo" -v f="$fade" -v s="$step" \
-    'BEGIN { l = d - f; exit !(f >= 0 && l > 2.8542 && l <= 2.8543 + s + 1e-5) }' ||
-    fail "fade from $fade to $demo (last step $step) is not 0.999 / 0.35 s"
-}
-
 case $mode in
   start)
     cd /
@@ -61,11 +46,7 @@ case $mode in
     win=$(wait_window "$title" 600) || fail "no show window"
     wait_stderr "show restarted" 2400 "ended instead of starting again" "not restarted within 240 s"
     sleep 2  # the second run draws for a while
-    xdotool windowfocus "$win"
-    xdotool keydown Escape
-    sleep 0.5
-    xdotool keyup Escape
-    wait_exit 600 || fail "still running 60 s after Escape"
+    hold_escape_and_wait "$win"
     [ "$rc" -eq 0 ] || fail "exit status $rc"
     read_report
     # The music started at demo time 72 and again at 0: the pictures never

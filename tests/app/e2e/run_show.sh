@@ -73,11 +73,7 @@ wait_stderr "first frame shown" 1200 "ended before drawing a frame" "no frame sh
 sleep 0.5  # and draw for a while
 
 if [ "$mode" = escape ]; then
-  xdotool windowfocus "$win"
-  xdotool keydown Escape
-  sleep 0.5
-  xdotool keyup Escape
-  wait_exit 600 || fail "still running 60 s after Escape"
+  hold_escape_and_wait "$win"
 else
   closed=$(date +%s%N)
   "$closer" "$win" || fail "could not ask the window to close"
@@ -87,15 +83,10 @@ else
 fi
 [ "$rc" -eq 0 ] || fail "exit status $rc"
 
-report=$(grep "frames drawn" "$work/err") || fail "no run report"
-read -r frames demo fade step < <(echo "$report" |
-  sed -E 's/.* ([0-9]+) frames drawn, demo time ([-0-9.]+), fade start ([-0-9.]+), last step ([-0-9.]+)/\1 \2 \3 \4/')
+read_report
 [ "$frames" -gt 0 ] || fail "no frame drawn"
 if [ "$mode" = escape ]; then
-  # 0.999f / 0.35f = 2.8543 s of demo time, overshot by at most the last step.
-  awk -v d="$demo" -v f="$fade" -v s="$step" \
-    'BEGIN { l = d - f; exit !(f > 0 && l > 2.8542 && l <= 2.8543 + s + 1e-5) }' ||
-    fail "fade from $fade to $demo (last step $step) is not 0.999 / 0.35 s"
+  check_fade
   echo "escape: exit 0 after $frames frames; fade $fade .. $demo"
 else
   awk -v f="$fade" 'BEGIN { exit !(f < 0) }' || fail "closing ran a fade-out (start $fade)"
