@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -42,14 +40,11 @@ void uploadLevel0(GLint components, GLenum format, int32_t width, int32_t height
   glPopClientAttrib();
 }
 
-bool decodeFile(FileInputStream& stream, const char* path, RgbImage& image,
-                std::string& error) {
-  if (!stream.open(path)) {
-    error = std::string("cannot load texture \"") + path + "\": cannot open the file (" +
-            std::strerror(errno) + ")";
-    return false;
-  }
-  return decodeTexturePicture(stream, path, image, error);
+bool decodeFile(const char* path, RgbImage& image, std::string& error) {
+  std::string reason;
+  if (decodeJpegFile(path, image, reason)) return true;
+  error = textureLoadError(path, reason);
+  return false;
 }
 
 }  // namespace
@@ -65,12 +60,8 @@ uint32_t makeEmptyTexture(int32_t width, int32_t height) {
 
 bool makeJpegPairTexture(const char* colourPath, const char* alphaPath, uint32_t& name,
                          std::string& error) {
-  FileInputStream stream;
   RgbImage colour, alpha;
-  if (!decodeFile(stream, colourPath, colour, error)) return false;
-  stream.close();
-  if (!decodeFile(stream, alphaPath, alpha, error)) return false;
-  stream.close();
+  if (!decodeFile(colourPath, colour, error) || !decodeFile(alphaPath, alpha, error)) return false;
   RgbaImage rgba;
   if (!pairColourAlpha(colour, alpha, colourPath, alphaPath, rgba, error)) return false;
   colour = RgbImage{};

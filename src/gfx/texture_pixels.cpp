@@ -1,10 +1,14 @@
 #include "gfx/texture_pixels.h"
 
+std::string textureLoadError(const char* name, const std::string& reason) {
+  return std::string("cannot load texture \"") + name + "\": " + reason;
+}
+
 bool decodeTexturePicture(InputStream& stream, const char* name, RgbImage& image,
                           std::string& error) {
   std::string reason;
   if (decodeJpeg(stream, image, reason)) return true;
-  error = std::string("cannot load texture \"") + name + "\": " + reason;
+  error = textureLoadError(name, reason);
   return false;
 }
 

@@ -17,8 +17,12 @@ struct RgbaImage {
   std::vector<uint8_t> texels;
 };
 
-// Decodes the JPEG that `stream` delivers. On failure `error` reads
-// "cannot load texture \"<name>\": <reason>".
+// "cannot load texture \"<name>\": <reason>", the message of every texture
+// that cannot be decoded.
+std::string textureLoadError(const char* name, const std::string& reason);
+
+// Decodes the JPEG that `stream` delivers. On failure `error` is
+// textureLoadError(name, the decoder's reason).
 bool decodeTexturePicture(InputStream& stream, const char* name, RgbImage& image,
                           std::string& error);
 
