@@ -87,16 +87,17 @@ bool startMusic(double from, std::string& error) {
 // clock and its ribbons as the start-up left them, no fade, the music from
 // its start at full volume, the clock at 0.
 void restartShow() {
-  show().ending = false;
-  show().fadeStart = -1.0;
-  show().scene->time = 0.0;
-  show().scene->elapsed = 0.0;
-  show().scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
-  if (show().settings.soundEnabled && loadedMusic) {
+  ShowState& state = show();
+  state.ending = false;
+  state.fadeStart = -1.0;
+  state.scene->time = 0.0;
+  state.scene->elapsed = 0.0;
+  state.scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
+  if (state.settings.soundEnabled && loadedMusic) {
     sound::setVolume(255);
     sound::play(loadedMusic);
   }
-  show().demoClock.start();
+  state.demoClock.start();
   if (runReportAsked()) std::fprintf(stderr, "zentrova: show restarted\n");
 }
 
@@ -125,8 +126,9 @@ bool restartIfLooping() {
 }
 
 void initDemo() {
+  ShowState& state = show();
   std::string error;
-  if (show().settings.startTime <= 0.0) {
+  if (state.settings.startTime <= 0.0) {
     if (!startDemo(StartSteps{}, platformCounter(), showMusicSource(), error)) failStartUp(error);
     return;
   }
@@ -138,70 +140,73 @@ void initDemo() {
   steps.startMusic = false;
   steps.openFrameLog = false;
   if (!startDemo(steps, fixedStepSource(counter), MusicSource{}, error)) failStartUp(error);
-  fastForward(counter, show().settings.startTime);
-  if (show().settings.soundEnabled && !startMusic(show().demoClock.demoTime, error)) failStartUp(error);
-  show().demoClock.timer.source = platformCounter();
-  show().demoClock.music = showMusicSource();
-  show().demoClock.resume();
+  fastForward(counter, state.settings.startTime);
+  if (state.settings.soundEnabled && !startMusic(state.demoClock.demoTime, error)) failStartUp(error);
+  state.demoClock.timer.source = platformCounter();
+  state.demoClock.music = showMusicSource();
+  state.demoClock.resume();
   openFrameLogIfEnabled();
 }
 
 bool startDemo(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
                std::string& error) {
-  show().renderTarget.create();
-  show().engine.textureBase = 0;
+  ShowState& state = show();
+  state.renderTarget.create();
+  state.engine.textureBase = 0;
   // The currently bound texture is GL's default one at this point.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 
   // The one scene: loads the ten textures and builds the ribbons, which may
   // take seconds, before the music starts. The show record owns it.
-  show().scene = std::make_unique<Scene>();
-  if (!show().scene->init(show().engine, error)) return false;
+  state.scene = std::make_unique<Scene>();
+  if (!state.scene->init(state.engine, error)) return false;
 
   if (steps.hideCursor) {
     platform::setCursorVisible(false);
   }
 
-  if (show().settings.soundEnabled && steps.startMusic && !startMusic(0.0, error)) return false;
+  if (state.settings.soundEnabled && steps.startMusic && !startMusic(0.0, error)) return false;
 
-  show().demoClock.timer.source = counter;
-  show().demoClock.music = music;
-  show().demoClock.start();
+  state.demoClock.timer.source = counter;
+  state.demoClock.music = music;
+  state.demoClock.start();
 
   if (steps.openFrameLog) openFrameLogIfEnabled();
   return true;
 }
 
 FrameEnd renderFrame() {
-  ++show().framesDrawn;
-  show().demoClock.advance();
-  if (show().settings.frameLogEnabled)
-    show().engine.recordFrame(1.0 / std::max(show().demoClock.dt, static_cast<double>(kMinFrameStep)),
-                       show().demoClock.demoTime, 0);
-  if (show().demoClock.demoTime > 2.0 && !show().ending && runReportAsked())
-    addMusicOffset(musicOffset, show().demoClock.music, show().demoClock.demoTime, show().demoClock.dt);
+  ShowState& state = show();
+  ++state.framesDrawn;
+  state.demoClock.advance();
+  if (state.settings.frameLogEnabled)
+    state.engine.recordFrame(1.0 / std::max(state.demoClock.dt, static_cast<double>(kMinFrameStep)),
+                             state.demoClock.demoTime, 0);
+  if (state.demoClock.demoTime > 2.0 && !state.ending && runReportAsked())
+    addMusicOffset(musicOffset, state.demoClock.music, state.demoClock.demoTime, state.demoClock.dt);
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  show().engine.textureBase = 0;
+  state.engine.textureBase = 0;
   // The scene slows the step down in places; it gets a copy, the clock's own
   // dt stays as it was.
-  double dt = show().demoClock.dt;
-  show().scene->render(dt, show().renderTarget, show().engine, show().frameInfo);
+  double dt = state.demoClock.dt;
+  state.scene->render(dt, state.renderTarget, state.engine, state.frameInfo);
 
-  if (show().demoClock.demoTime > kShowEnd) show().ending = true;
-  if (show().ending && fadeOutStep()) return FrameEnd::ShowEnded;
-  if (show().settings.overlayEnabled) drawOverlay();
+  if (state.demoClock.demoTime > kShowEnd) state.ending = true;
+  if (state.ending && fadeOutStep()) return FrameEnd::ShowEnded;
+  if (state.settings.overlayEnabled) drawOverlay();
   return FrameEnd::Continue;
 }
 
 FrameEnd runIdlePass() {
-  const FrameEnd end = show().active ? renderFrame() : FrameEnd::Continue;
+  ShowState& state = show();
+  const FrameEnd end = state.active ? renderFrame() : FrameEnd::Continue;
   if (end == FrameEnd::ShowEnded) return end;
-  if (show().keys[platform::keyIndex(platform::Key::Escape)]) {
-    show().endRequested = true;
-    show().ending = true;
+  if (state.keys[platform::keyIndex(platform::Key::Escape)]) {
+    state.endRequested = true;
+    state.ending = true;
   }
   return end;
 }
@@ -219,9 +224,10 @@ void reportFirstFrameIfAsked() {
 }
 
 void reportRunIfAsked() {
+  ShowState& state = show();
   if (!runReportAsked()) return;
   std::fprintf(stderr, "zentrova: %lld frames drawn, demo time %.6f, fade start %.6f, last step %.6f\n",
-               show().framesDrawn, show().demoClock.demoTime, show().fadeStart, show().demoClock.dt);
+               state.framesDrawn, state.demoClock.demoTime, state.fadeStart, state.demoClock.dt);
   if (musicOffset.frames > 0)
     std::fprintf(stderr, "zentrova: music lock: %s\n", describeMusicOffset(musicOffset).c_str());
 }
