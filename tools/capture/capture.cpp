@@ -213,7 +213,8 @@ bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
     return false;
   }
   job.dataFolder.entered = true;
-  report.withMusic = job.toVideo && app::show().settings.soundEnabled;
+  // Music as the player plays it by default: with the build's sound setting.
+  report.withMusic = job.toVideo && app::ShowSettings{}.soundEnabled;
   const bool loaded = (!report.withMusic || loadMusic(app::kMusicFile, job.music, error)) &&
                       app::openHeadlessRun(job.show.run, job.width, job.height, job.fps, error);
   if (!loaded) {
