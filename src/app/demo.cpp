@@ -70,6 +70,12 @@ sound::Music* loadedMusic = nullptr;
 // loaded (the layer is closed again).
 bool startMusic(double from, std::string& error) {
   if (!sound::open(44100)) failSoundStart();
+  return playShowMusic(from, error);
+}
+
+}  // namespace
+
+bool playShowMusic(double from, std::string& error) {
   loadedMusic = sound::load(kMusicFile);
   if (!loadedMusic) {
     error = std::string("cannot play the music: ") + sound::lastError();
@@ -82,6 +88,8 @@ bool startMusic(double from, std::string& error) {
   sound::play(loadedMusic, from);
   return true;
 }
+
+namespace {
 
 // The show again from demo time 0 in the same window (--loop): the scene's
 // clock and its ribbons as the start-up left them, no fade, the music from

@@ -43,6 +43,11 @@ void initDemo();
 bool startDemo(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
                std::string& error);
 
+// With the sound layer open (sound::open): loads the show's music and plays
+// it once from demo time `from`. False with `error` naming the file and the
+// reason when it cannot be loaded (the layer is closed again).
+bool playShowMusic(double from, std::string& error);
+
 // The music source of the player's clock: the heard music (sound layer) with
 // soundEnabled, none (a free-running clock) without.
 MusicSource showMusicSource();

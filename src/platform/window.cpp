@@ -170,6 +170,12 @@ void deleteGlContext(GlContext context) {
   if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
 
+Size windowSize(Window* window) {
+  Size size;
+  if (window) SDL_GL_GetDrawableSize(window->sdl, &size.width, &size.height);
+  return size;
+}
+
 void swapBuffers(Window* window) {
   if (window) SDL_GL_SwapWindow(window->sdl);
 }

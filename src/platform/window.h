@@ -33,6 +33,7 @@ struct SurfaceFormat {
   int depthBits = 24;
   int stencilBits = 8;
   bool doubleBuffer = true;
+  bool keepFrame = false;  // web: the shown frame stays readable (preserveDrawingBuffer)
 };
 
 struct WindowSettings {
@@ -41,6 +42,7 @@ struct WindowSettings {
   bool fullscreen = false;  // switch the display to a mode of `size` (hasDisplayMode)
   bool framed = true;       // a title bar (never resizable); fullscreen windows have none
   bool inTaskbar = true;    // false keeps the window out of the taskbar
+  bool followPage = false;  // web: the canvas's pixels follow its size on the page (Resized events)
   SurfaceFormat surface;
 };
 
@@ -64,6 +66,9 @@ void showAndFocus(Window* window);
 // area plus the window manager's frame, unknown and taken as none before the
 // window manager has framed it) at (x, y) with the given outer size.
 void placeOnTop(Window* window, int x, int y, Size outerSize);
+
+// The size of the window's GL surface in pixels.
+Size windowSize(Window* window);
 
 // The window's GL surface, for gl_context.h and swapBuffers.
 GlDevice windowSurface(Window* window);

@@ -1,0 +1,216 @@
+#include "app/web_show.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/demo.h"
+#include "app/fixed_step.h"
+#include "app/gl_window.h"
+#include "app/show_files.h"
+#include "app/show_state.h"
+#include "cli/command_line.h"
+#include "platform/events.h"
+#include "platform/web/page.h"
+#include "platform/window.h"
+#include "timing/sound.h"
+
+namespace app {
+
+namespace {
+
+// The still frame's canvas, the size zentrova-capture renders by default.
+constexpr int kStillWidth = 800;
+constexpr int kStillHeight = 600;
+constexpr int64_t kStillFramesPerSecond = 60;
+// Unseen frames stepped per browser frame on the way to a still frame: the
+// page stays responsive while it steps.
+constexpr int64_t kStepsPerCallback = 120;
+
+enum class Stage {
+  Idle,       // no show (before the first, after the end or an error)
+  Preparing,  // the start-up runs on the next frame callback
+  Playing,    // the show with music
+  Stepping,   // on the way to a still frame
+};
+
+// The page's run, one record.
+struct WebRun {
+  Stage stage = Stage::Idle;
+  bool still = false;       // a still frame (?at=T), no sound
+  double stillTime = 0.0;   // its demo time, seconds
+  int waitFrames = 0;       // frame callbacks left before the start-up (the page paints first)
+  FixedStepCounter counter; // the still frame's virtual clock
+  bool toldPlaying = false;
+};
+
+WebRun run;
+
+void failed(const std::string& words) {
+  std::fprintf(stderr, "zentrova: %s\n", words.c_str());
+  destroyWindow();
+  closeSound();
+  platform::stopFrameLoop();
+  run.stage = Stage::Idle;
+  platform::tellPage("error", words.c_str());
+}
+
+// The canvas with its WebGL 2 context, the view set for its size. False
+// after telling the page why.
+bool makeCanvas() {
+  ShowState& state = show();
+  platform::WindowSettings settings;
+  settings.title = "Zentrova";
+  settings.size = {kStillWidth, kStillHeight};
+  settings.fullscreen = state.settings.fullscreen;
+  settings.followPage = !run.still;
+  settings.surface.keepFrame = run.still;
+  if (!(state.window = platform::createWindow(settings))) {
+    failed(std::string("The page has no canvas for the show: ") + platform::lastWindowError());
+    return false;
+  }
+  state.windowDC = platform::windowSurface(state.window);
+  if (!(state.glContext = platform::createGlContext(state.window)) ||
+      !platform::makeGlCurrent(state.windowDC, state.glContext)) {
+    failed(std::string("This browser cannot draw the show (") + platform::lastWindowError() +
+           "). The show needs WebGL 2: a current Chrome, Edge, Firefox or Safari has it, unless it is "
+           "switched off in the browser's settings or the browser does not trust the graphics driver.");
+    return false;
+  }
+  const platform::Size size = platform::windowSize(state.window);
+  state.frameInfo.windowTopLeft = Vector(0.0, 0.0, 0.0, 1);
+  state.frameInfo.windowBottomRight = Vector(size.width, size.height, 0.0, 1);
+  resizeView(size.width, size.height);
+  setInitialGraphicsState();
+  return true;
+}
+
+// The start-up: canvas, files, scene, then music and clock (or the still
+// frame's virtual clock).
+void startUp() {
+  ShowState& state = show();
+  std::string error;
+  if (!checkShowFiles("the page's folder", error)) return failed("The show cannot start: " + error);
+  if (!makeCanvas()) return;
+
+  StartSteps steps;
+  steps.hideCursor = !run.still;
+  steps.startMusic = false;  // below, after the scene, with the page's audio context
+  steps.openFrameLog = false;
+  run.counter = FixedStepCounter{};
+  run.counter.framesPerSecond = kStillFramesPerSecond;
+  const CounterSource counter = run.still ? fixedStepSource(run.counter) : platformCounter();
+  if (!startDemo(steps, counter, MusicSource{}, error)) return failed("The show cannot start: " + error);
+
+  if (run.still) {
+    run.stage = Stage::Stepping;
+    return;
+  }
+  if (state.settings.soundEnabled) {
+    if (!sound::open(44100)) return failed(std::string("The show cannot play its music: ") + sound::lastError() + ".");
+    if (!playShowMusic(0.0, error)) return failed("The show cannot play its music: " + error);
+    state.demoClock.music = showMusicSource();
+  }
+  state.demoClock.start();
+  run.stage = Stage::Playing;
+}
+
+// Window events: the canvas's new size becomes the frame's corners, then
+// the player's own event handler (keys, minimise and restore, the view).
+void handleEvents() {
+  platform::Event event;
+  while (platform::pollEvent(event)) {
+    if (event.type == platform::EventType::Resized) {
+      show().frameInfo.windowBottomRight = Vector(event.size.width, event.size.height, 0.0, 1);
+    }
+    windowProcedure(event);
+  }
+}
+
+void endShow() {
+  closeSound();
+  destroyWindow();
+  platform::stopFrameLoop();
+  run.stage = Stage::Idle;
+  platform::tellPage("ended");
+}
+
+void playFrame() {
+  handleEvents();
+  if (runIdlePass() == FrameEnd::ShowEnded && !restartIfLooping()) return endShow();
+  swapWindowBuffers();
+  if (!run.toldPlaying && show().framesDrawn > 0) {
+    run.toldPlaying = true;
+    platform::tellPage("playing");
+  }
+}
+
+void stepTowardsStill() {
+  const int64_t last = firstFrameAtOrAfter(run.stillTime, run.counter.framesPerSecond) - 1;
+  for (int64_t n = 0; n < kStepsPerCallback && run.counter.frames < last; ++n) stepFixedFrame(run.counter, true);
+  if (run.counter.frames < last) return;
+  stepFixedFrame(run.counter, false);
+  platform::stopFrameLoop();
+  run.stage = Stage::Idle;
+  char detail[32];
+  std::snprintf(detail, sizeof detail, "%.6f", show().demoClock.demoTime);
+  platform::tellPage("frame-ready", detail);
+}
+
+void frame(void*) {
+  switch (run.stage) {
+    case Stage::Preparing:
+      if (run.waitFrames-- > 0) return;
+      startUp();
+      return;
+    case Stage::Playing:
+      return playFrame();
+    case Stage::Stepping:
+      return stepTowardsStill();
+    case Stage::Idle:
+      platform::stopFrameLoop();
+      return;
+  }
+}
+
+void begin(bool still, bool fullscreen) {
+  newShowState();
+  ShowState& state = show();
+  state.settings.fullscreen = fullscreen;
+  if (still) state.settings.soundEnabled = false;
+  run.still = still;
+  run.toldPlaying = false;
+  run.stage = Stage::Preparing;
+  run.waitFrames = 1;
+  platform::tellPage("preparing");
+  platform::startFrameLoop(frame, nullptr);
+}
+
+}  // namespace
+
+void startWebShow(bool fullscreen) {
+  if (run.stage != Stage::Idle) return;
+  begin(false, fullscreen);
+}
+
+void renderWebFrameAt(const std::string& atText) {
+  if (run.stage != Stage::Idle) return;
+  double seconds = 0.0;
+  if (!cli::parseDecimal(atText, 0.0, kShowEnd, seconds)) {
+    char range[64];
+    std::snprintf(range, sizeof range, "give seconds of the show from 0 to %g", kShowEnd);
+    platform::tellPage("error", ("?at=" + atText + " is not a moment of the show: " + range + ".").c_str());
+    return;
+  }
+  run.stillTime = seconds;
+  begin(true, false);
+}
+
+void requestWebShowEnd() {
+  if (run.stage == Stage::Playing) show().keys[platform::keyIndex(platform::Key::Escape)] = true;
+}
+
+double webDemoTime() { return show().demoClock.demoTime; }
+long long webFramesDrawn() { return show().framesDrawn; }
+
+}  // namespace app
