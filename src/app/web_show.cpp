@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/demo.h"
 #include "app/fixed_step.h"
@@ -42,6 +43,7 @@ struct WebRun {
   int waitFrames = 0;       // frame callbacks left before the start-up (the page paints first)
   FixedStepCounter counter; // the still frame's virtual clock
   bool toldPlaying = false;
+  std::vector<platform::Event> heldReleases;  // key releases held back to the next frame
 };
 
 WebRun run;
@@ -116,12 +118,24 @@ void startUp() {
 }
 
 // Window events: the canvas's new size becomes the frame's corners, then
-// the player's own event handler (keys, minimise and restore, the view).
+// the player's own event handler (keys, minimise and restore, the view). A
+// key pressed and released between two frames (frames on a slow renderer
+// are long) is held for one frame: its release waits for the next.
 void handleEvents() {
+  std::vector<platform::Event> released;
+  released.swap(run.heldReleases);
+  for (const platform::Event& event : released) windowProcedure(event);
+  std::vector<platform::Key> pressed;
   platform::Event event;
   while (platform::pollEvent(event)) {
     if (event.type == platform::EventType::Resized) {
       show().frameInfo.windowBottomRight = Vector(event.size.width, event.size.height, 0.0, 1);
+    }
+    if (event.type == platform::EventType::KeyDown) pressed.push_back(event.key);
+    if (event.type == platform::EventType::KeyUp &&
+        std::find(pressed.begin(), pressed.end(), event.key) != pressed.end()) {
+      run.heldReleases.push_back(event);
+      continue;
     }
     windowProcedure(event);
   }
@@ -180,6 +194,7 @@ void begin(bool still, bool fullscreen) {
   if (still) state.settings.soundEnabled = false;
   run.still = still;
   run.toldPlaying = false;
+  run.heldReleases.clear();
   run.stage = Stage::Preparing;
   run.waitFrames = 1;
   platform::tellPage("preparing");

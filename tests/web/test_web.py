@@ -105,7 +105,9 @@ def error_words(driver):
 
 
 def console_errors(driver):
-    return [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
+    """Errors on the console, and the GL's complaints (WebGL reports a bad call as a warning)."""
+    return [e["message"] for e in driver.get_log("browser")
+            if e["level"] == "SEVERE" or "WebGL:" in e["message"] or "GL_INVALID" in e["message"]]
 
 
 def js(driver, expression):
