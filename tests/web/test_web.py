@@ -187,6 +187,25 @@ class ShowInBrowser(unittest.TestCase):
         self.assertEqual(console_errors(d), [])
 
 
+    def test_return_runs_fullscreen_and_leaving_it_fades_out(self):
+        # Return answers Fullscreen. The browser takes Escape to leave
+        # fullscreen and does not pass the key on: leaving fullscreen is the
+        # viewer's Escape, and the show fades out.
+        d = self.driver
+        d.get(self.site.url)
+        wait_state(d, ("question",))
+        webdriver.ActionChains(d).send_keys(Keys.RETURN).perform()
+        wait_state(d, ("playing",))
+        self.assertEqual(js(d, "document.fullscreenElement && document.fullscreenElement.id"), "stage")
+        time.sleep(1.0)
+        left_at = js(d, "window.zentrova.demoTime()")
+        d.execute_script("document.exitFullscreen()")
+        wait_state(d, ("ended",), timeout=60)
+        self.assertGreater(js(d, "window.zentrova.demoTime()") - left_at, 2.5, "no fade-out")
+        self.assertIsNone(js(d, "document.fullscreenElement"))
+        self.assertEqual(console_errors(d), [])
+
+
 class PageErrors(unittest.TestCase):
     """What goes wrong is written on the page."""
 
