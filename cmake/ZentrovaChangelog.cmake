@@ -1,8 +1,10 @@
 # Writes the Debian changelog from NEWS.md, so that the project's history is
 # written once. Run as a script:
 #   cmake -DNEWS=NEWS.md -DOUTPUT=changelog -DVERSION=x.y -DMAINTAINER="Name <mail>" -P ZentrovaChangelog.cmake
-# NEWS.md's entries are headed "## VERSION (YYYY-MM-DD)", newest first, each
-# followed by "- " items (continued by indented lines). The newest entry must
+# NEWS.md's entries are headed "## VERSION (YYYY-MM-DD)" or, when two
+# versions share a day, "## VERSION (YYYY-MM-DD HH:MM UTC)" (Debian wants each
+# entry later than the one before), newest first, each followed by "- " items
+# (continued by indented lines). The newest entry must
 # be VERSION, the version in project(): a build whose NEWS.md lags is stopped
 # here with a message saying so.
 cmake_minimum_required(VERSION 3.25)
@@ -34,8 +36,14 @@ set(entry_open FALSE)
 set(first_version "")
 set(trailer "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^## ([0-9][0-9.]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+  if(line MATCHES "^## ([0-9][0-9.]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])( [0-9][0-9]:[0-9][0-9] UTC)?\\)$")
     set(version ${CMAKE_MATCH_1})
+    set(year_text ${CMAKE_MATCH_2})
+    set(day_text ${CMAKE_MATCH_4})
+    set(time "00:00")
+    if(CMAKE_MATCH_5)
+      string(SUBSTRING "${CMAKE_MATCH_5}" 1 5 time)
+    endif()
     math(EXPR year "${CMAKE_MATCH_2}")
     math(EXPR month "${CMAKE_MATCH_3}")
     math(EXPR day "${CMAKE_MATCH_4}")
@@ -46,10 +54,10 @@ foreach(line IN LISTS lines)
     math(EXPR m "${month} - 1")
     list(GET months ${m} month_name)
     string(APPEND text "${trailer}zentrova (${version}) unstable; urgency=medium\n\n")
-    set(trailer "\n -- ${MAINTAINER}  ${weekday}, ${CMAKE_MATCH_4} ${month_name} ${CMAKE_MATCH_2} 00:00:00 +0000\n\n")
+    set(trailer "\n -- ${MAINTAINER}  ${weekday}, ${day_text} ${month_name} ${year_text} ${time}:00 +0000\n\n")
     set(entry_open TRUE)
   elseif(line MATCHES "^## ")
-    message(FATAL_ERROR "${NEWS}: '${line}' is not a heading of the form '## VERSION (YYYY-MM-DD)'")
+    message(FATAL_ERROR "${NEWS}: '${line}' is not a heading of the form '## VERSION (YYYY-MM-DD)' or '## VERSION (YYYY-MM-DD HH:MM UTC)'")
   elseif(entry_open AND line MATCHES "^- (.*)$")
     string(APPEND text "  * ${CMAKE_MATCH_1}\n")
   elseif(entry_open AND line MATCHES "^  +(.*)$")
