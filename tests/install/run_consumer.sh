@@ -19,7 +19,7 @@ cmake --install "$build" --prefix "$prefix" --component model3ds-dev >"$work/ins
 # includes the others as <zentrova/...> (an installed file), and every other
 # include is a standard C++ header (no engine, SDL or GL header).
 top=$(ls "$prefix/include")
-[ "$top" = zentrova ] || fail "include/ holds '$(echo $top)', not only zentrova/"
+[ "$top" = zentrova ] || fail "include/ holds '${top//$'\n'/ }', not only zentrova/"
 headers=$(cd "$prefix/include" && find zentrova -name '*.h' | sort)
 for h in $headers; do
   while read -r inc; do
@@ -54,7 +54,8 @@ check "$work/cmake-build/model3ds_consumer" "find_package"
 # pkg-config.
 pc=$(find "$prefix" -name zentrova_model3ds.pc)
 [ -n "$pc" ] || fail "no zentrova_model3ds.pc installed"
-export PKG_CONFIG_PATH=$(dirname "$pc") PKG_CONFIG_LIBDIR=$(dirname "$pc")
+PKG_CONFIG_PATH=$(dirname "$pc")
+export PKG_CONFIG_PATH PKG_CONFIG_LIBDIR=$PKG_CONFIG_PATH
 pc_version=$(pkg-config --modversion zentrova_model3ds)
 [ "$pc_version" = "$version" ] || fail "zentrova_model3ds.pc says version $pc_version, the build is $version"
 flags=$(pkg-config --cflags --libs zentrova_model3ds)
