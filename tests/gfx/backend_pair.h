@@ -1,0 +1,22 @@
+#pragma once
+// The two renderers side by side for tests: a compatibility context for the
+// classic renderer and a 3.3 core context for the shader renderer, each
+// 64 x 64 without a display, made once per process.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/draw.h"
+
+constexpr int kPictureSide = 64;
+
+// Makes the renderer's context current and starts drawing with it (stopping
+// what drew before). False with `error` set when either context or the
+// renderer cannot be made.
+bool useRenderer(gfx::Renderer renderer, std::string& error);
+
+// The colour buffer after gfx::finish(), RGBA, bottom row first.
+std::vector<uint8_t> readPicture();
+
+// GL's error flag now (and clears it).
+unsigned glErrorNow();
