@@ -12,6 +12,7 @@
 
 #include "backend_pair.h"
 #include "gfx/draw.h"
+#include "gfx/gl_api.h"
 #include "gfx/shader_backend.h"
 
 namespace {
@@ -25,6 +26,12 @@ std::array<float, 16> run(gfx::Renderer renderer, const MatrixCase& c) {
   std::string error;
   EXPECT_TRUE(useRenderer(renderer, error)) << error;
   gfx::matrixMode(gfx::MatrixStack::ModelView);
+  if (renderer == gfx::Renderer::Classic) {
+    // The compatibility context keeps its stack from case to case.
+    GLint depth = 1;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    for (; depth > 1; --depth) gfx::popMatrix();
+  }
   gfx::loadIdentity();
   c.calls();
   std::array<float, 16> m{};
