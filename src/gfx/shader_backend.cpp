@@ -93,6 +93,18 @@ struct Vertex {
   float texCoord[2];  // after the texture matrix
 };
 
+// Consecutive quads the fixed pipeline draws as one: GL splits every quad of
+// such a run along the diagonal from its first to its third vertex, unless a
+// vertex of the run lies outside the clip volume; then it splits every quad
+// of the run from its second to its fourth vertex (the clipper's order). The
+// run ends where GL would send what it holds: at a matrix or state change or
+// another primitive.
+struct QuadRun {
+  bool open = false;
+  bool clipped = false;
+  size_t firstIndex = 0;  // in the batch's indices
+};
+
 // The shader backend's one record.
 struct ShaderDrawing {
   GlFunctions gl;
@@ -118,6 +130,7 @@ struct ShaderDrawing {
   bool inPrimitive = false;
   Primitive primitive = Primitive::Quads;
   size_t primitiveStart = 0;
+  QuadRun quadRun;
 
   GlState glState;
   bool started = false;
@@ -221,9 +234,12 @@ void applyKey(const DrawKey& key) {
   if (textured) bindGlTexture(key.texture);
 }
 
+void endQuadRun() { drawing.quadRun.open = false; }
+
 // Draws the batch, if any, and empties it (keeping its capacity).
 void drawBatch() {
   ShaderDrawing& d = drawing;
+  endQuadRun();
   if (!d.indices.empty()) {
     applyKey(d.batchKey);
     d.gl.UseProgram(d.program.program);
@@ -251,6 +267,7 @@ const Matrix4& top(MatrixStack which) {
 
 // Called after every change of the current matrix.
 void matrixChanged() {
+  endQuadRun();
   switch (drawing.state.matrixMode) {
     case MatrixStack::Texture: drawing.textureMatrixIdentity = top(MatrixStack::Texture) == identityMatrix(); break;
     case MatrixStack::ModelView:
@@ -341,9 +358,13 @@ void stop() {
 
 // ---- Matrices -------------------------------------------------------------
 
-void matrixMode(MatrixStack stack) { drawing.state.matrixMode = stack; }
+void matrixMode(MatrixStack stack) {
+  if (stack != drawing.state.matrixMode) endQuadRun();
+  drawing.state.matrixMode = stack;
+}
 
 void pushMatrix() {
+  endQuadRun();
   MatrixStackRecord& stack = currentStack();
   if (stack.top + 1 >= kMatrixStackDepth) {
     drawing.stackFault = true;
@@ -420,15 +441,16 @@ void begin(Primitive primitive) {
     d.modelViewProjection = multiplied(top(MatrixStack::Projection), top(MatrixStack::ModelView));
     d.modelViewProjectionStale = false;
   }
+  if (primitive != Primitive::Quads) endQuadRun();
   d.inPrimitive = true;
   d.primitive = primitive;
   d.primitiveStart = d.vertices.size();
 }
 
 // Appends the triangles of the primitive's vertices [first, first + count),
-// in the order GL's rasteriser splits them (last vertex provoking), so that
-// smooth colours interpolate over the same triangles. Returns how many
-// vertices the complete primitives use.
+// split as GL's rasteriser splits them, so that smooth colours interpolate
+// over the same triangles. Returns how many vertices the complete primitives
+// use.
 size_t addTriangles(Primitive primitive, GLuint first, size_t count) {
   std::vector<GLuint>& out = drawing.indices;
   auto triangle = [&out, first](size_t a, size_t b, size_t c) {
@@ -437,12 +459,8 @@ size_t addTriangles(Primitive primitive, GLuint first, size_t count) {
     out.push_back(first + static_cast<GLuint>(c));
   };
   switch (primitive) {
-    case Primitive::Quads:
-      for (size_t i = 0; i + 3 < count; i += 4) {
-        triangle(i, i + 1, i + 3);
-        triangle(i + 1, i + 2, i + 3);
-      }
-      return count / 4 * 4;
+    case Primitive::Quads:  // addQuads
+      return 0;
     case Primitive::QuadStrip:
       if (count < 4) return 0;
       for (size_t i = 0; i + 3 < count; i += 2) {
@@ -467,12 +485,53 @@ size_t addTriangles(Primitive primitive, GLuint first, size_t count) {
   return 0;
 }
 
+bool outsideClipVolume(const Vertex& v) {
+  const float w = v.position[3];
+  for (int i = 0; i < 3; ++i) {
+    if (v.position[i] > w || v.position[i] < -w) return true;
+  }
+  return false;
+}
+
+// The two triangles of the quad whose first vertex is `first`, split as the
+// run says.
+void quadTriangles(GLuint first, bool clipped, GLuint* out) {
+  static const GLuint kUnclipped[6] = {0, 1, 2, 0, 2, 3};
+  static const GLuint kClipped[6] = {0, 1, 3, 1, 2, 3};
+  const GLuint* order = clipped ? kClipped : kUnclipped;
+  for (int i = 0; i < 6; ++i) out[i] = first + order[i];
+}
+
+// Appends the quads of [first, first + count) to the open run; returns the
+// vertices used.
+size_t addQuads(size_t first, size_t count) {
+  ShaderDrawing& d = drawing;
+  QuadRun& run = d.quadRun;
+  const size_t used = count / 4 * 4;
+  if (!run.open) run = QuadRun{true, false, d.indices.size()};
+  bool clipped = false;
+  for (size_t i = first; i < first + used && !clipped; ++i) clipped = outsideClipVolume(d.vertices[i]);
+  if (clipped && !run.clipped) {
+    // The run's earlier quads are split the other way too.
+    run.clipped = true;
+    for (size_t i = run.firstIndex; i < d.indices.size(); i += 6) quadTriangles(d.indices[i], true, &d.indices[i]);
+  }
+  for (size_t i = 0; i < used; i += 4) {
+    GLuint triangles[6];
+    quadTriangles(static_cast<GLuint>(first + i), run.clipped, triangles);
+    d.indices.insert(d.indices.end(), triangles, triangles + 6);
+  }
+  return used;
+}
+
 void end() {
   ShaderDrawing& d = drawing;
   if (!d.inPrimitive) return;
   d.inPrimitive = false;
   const size_t count = d.vertices.size() - d.primitiveStart;
-  const size_t used = addTriangles(d.primitive, static_cast<GLuint>(d.primitiveStart), count);
+  const size_t used = d.primitive == Primitive::Quads
+                          ? addQuads(d.primitiveStart, count)
+                          : addTriangles(d.primitive, static_cast<GLuint>(d.primitiveStart), count);
   d.vertices.resize(d.primitiveStart + used);  // an incomplete last primitive draws nothing
 }
 
@@ -506,18 +565,32 @@ void vertex2(float x, float y) { vertex3(x, y, 0.0f); }
 
 // ---- State ----------------------------------------------------------------
 
-void enable(Capability capability) { drawing.state.enabled |= bit(capability); }
-void disable(Capability capability) { drawing.state.enabled &= ~bit(capability); }
+// GL sends what it holds when a switch, a function or a binding really
+// changes; setting the same value again changes nothing.
+void setEnabled(uint32_t enabledBits) {
+  if (enabledBits != drawing.state.enabled) endQuadRun();
+  drawing.state.enabled = enabledBits;
+}
+
+void enable(Capability capability) { setEnabled(drawing.state.enabled | bit(capability)); }
+void disable(Capability capability) { setEnabled(drawing.state.enabled & ~bit(capability)); }
 bool isEnabled(Capability capability) { return enabled(capability); }
 
 void blendFunc(BlendFactor source, BlendFactor destination) {
+  if (source != drawing.state.blendSource || destination != drawing.state.blendDestination) endQuadRun();
   drawing.state.blendSource = source;
   drawing.state.blendDestination = destination;
 }
 
-void depthFunc(DepthFunc func) { drawing.state.depthFunc = func; }
+void depthFunc(DepthFunc func) {
+  if (func != drawing.state.depthFunc) endQuadRun();
+  drawing.state.depthFunc = func;
+}
 
-void bindTexture(uint32_t name) { drawing.state.texture = name; }
+void bindTexture(uint32_t name) {
+  if (name != drawing.state.texture) endQuadRun();
+  drawing.state.texture = name;
+}
 
 void linearFiltering() {
   // The filters change the texture for draws already recorded too: draw
@@ -530,6 +603,7 @@ void linearFiltering() {
 
 void pushState() {
   ShaderDrawing& d = drawing;
+  endQuadRun();
   if (d.savedCount >= kStateStackDepth) {
     d.stackFault = true;
     return;
@@ -539,6 +613,7 @@ void pushState() {
 
 void popState() {
   ShaderDrawing& d = drawing;
+  endQuadRun();
   if (d.savedCount == 0) {
     d.stackFault = true;
     return;
@@ -550,7 +625,11 @@ void smoothShadingAndNicestPerspective() {}
 
 // ---- Frame ----------------------------------------------------------------
 
-void clearColour(float r, float g, float b, float a) { drawing.state.clearColour = {r, g, b, a}; }
+void clearColour(float r, float g, float b, float a) {
+  const std::array<float, 4> colour{r, g, b, a};
+  if (colour != drawing.state.clearColour) endQuadRun();
+  drawing.state.clearColour = colour;
+}
 void clearDepth(double depth) { drawing.state.clearDepth = depth; }
 
 void clear(unsigned bits) {
@@ -578,7 +657,11 @@ void clear(unsigned bits) {
   glClear(mask);
 }
 
-void viewport(int x, int y, int width, int height) { drawing.state.viewport = {x, y, width, height}; }
+void viewport(int x, int y, int width, int height) {
+  const std::array<int, 4> box{x, y, width, height};
+  if (box != drawing.state.viewport) endQuadRun();
+  drawing.state.viewport = box;
+}
 
 void flush() {
   drawBatch();
