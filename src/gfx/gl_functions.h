@@ -1,6 +1,6 @@
 #pragma once
-// The GL entry points after 1.1 that the shader backend calls: buffers,
-// vertex arrays, shaders. Windows' GL library exports only GL 1.1, so on
+// The GL entry points after 1.1 that src/gfx calls: buffers (also for
+// reading frames back), vertex arrays, shaders. Windows' GL library exports only GL 1.1, so on
 // every desktop system they are looked up in the driver when drawing starts;
 // the web build calls its GLES 3 functions directly. Internal to src/gfx.
 #include <string>
@@ -15,6 +15,8 @@ namespace gfx {
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
   X(PFNGLBUFFERDATAPROC, BufferData)                           \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                   \
+  X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                         \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
   X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \

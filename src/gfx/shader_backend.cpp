@@ -98,11 +98,15 @@ struct Vertex {
 // vertex of the run lies outside the clip volume; then it splits every quad
 // of the run from its second to its fourth vertex (the clipper's order). The
 // run ends where GL would send what it holds: at a matrix or state change or
-// another primitive.
+// another primitive, and Mesa's rasteriser judges clipping per chunk of
+// kQuadsPerChunk quads of a run (measured on llvmpipe).
+constexpr size_t kQuadsPerChunk = 1024;
+
 struct QuadRun {
   bool open = false;
-  bool clipped = false;
-  size_t firstIndex = 0;  // in the batch's indices
+  bool clipped = false;     // the current chunk has a vertex outside
+  size_t firstIndex = 0;    // the current chunk's first index in the batch
+  size_t quadsInChunk = 0;
 };
 
 // The shader backend's one record.
@@ -508,18 +512,21 @@ size_t addQuads(size_t first, size_t count) {
   ShaderDrawing& d = drawing;
   QuadRun& run = d.quadRun;
   const size_t used = count / 4 * 4;
-  if (!run.open) run = QuadRun{true, false, d.indices.size()};
-  bool clipped = false;
-  for (size_t i = first; i < first + used && !clipped; ++i) clipped = outsideClipVolume(d.vertices[i]);
-  if (clipped && !run.clipped) {
-    // The run's earlier quads are split the other way too.
-    run.clipped = true;
-    for (size_t i = run.firstIndex; i < d.indices.size(); i += 6) quadTriangles(d.indices[i], true, &d.indices[i]);
-  }
-  for (size_t i = 0; i < used; i += 4) {
+  for (size_t quad = first; quad < first + used; quad += 4) {
+    if (!run.open || run.quadsInChunk == kQuadsPerChunk) run = QuadRun{true, false, d.indices.size(), 0};
+    const bool clipped = outsideClipVolume(d.vertices[quad]) || outsideClipVolume(d.vertices[quad + 1]) ||
+                         outsideClipVolume(d.vertices[quad + 2]) || outsideClipVolume(d.vertices[quad + 3]);
+    if (clipped && !run.clipped) {
+      // The chunk's earlier quads are split the other way too.
+      run.clipped = true;
+      for (size_t i = run.firstIndex; i < d.indices.size(); i += 6) {
+        quadTriangles(d.indices[i], true, &d.indices[i]);
+      }
+    }
     GLuint triangles[6];
-    quadTriangles(static_cast<GLuint>(first + i), run.clipped, triangles);
+    quadTriangles(static_cast<GLuint>(quad), run.clipped, triangles);
     d.indices.insert(d.indices.end(), triangles, triangles + 6);
+    ++run.quadsInChunk;
   }
   return used;
 }

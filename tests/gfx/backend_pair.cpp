@@ -1,9 +1,41 @@
 #include "backend_pair.h"
 
+#include <SDL.h>
+
 #include "gfx/gl_api.h"
 #include "platform/headless_gl.h"
 
 namespace {
+
+struct DebugLog {
+  int errors = 0;
+  std::string last;
+};
+DebugLog debugLog;
+
+void GLAPIENTRY onDebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message, const void*) {
+  if (type == GL_DEBUG_TYPE_ERROR || type == GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR) {
+    ++debugLog.errors;
+    debugLog.last = message;
+  }
+}
+
+// A debug context of the core profile, its messages delivered to
+// onDebugMessage as they happen.
+bool createDebugCoreContext(platform::HeadlessGl& gl, std::string& error) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
+  const bool made = platform::createHeadlessGl(gl, kPictureSide, kPictureSide, error, platform::GlProfile::Core33);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  if (!made) return false;
+  auto callback = reinterpret_cast<PFNGLDEBUGMESSAGECALLBACKPROC>(platform::glProcAddress("glDebugMessageCallback"));
+  if (!callback) {
+    error = "the core context has no glDebugMessageCallback";
+    return false;
+  }
+  glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+  callback(onDebugMessage, nullptr);
+  return true;
+}
 
 struct Contexts {
   platform::HeadlessGl classic;
@@ -20,7 +52,7 @@ Contexts& contexts() {
     c.made = true;
     if (!platform::createHeadlessGl(c.classic, kPictureSide, kPictureSide, c.error,
                                     platform::GlProfile::Compatibility) ||
-        !platform::createHeadlessGl(c.shader, kPictureSide, kPictureSide, c.error, platform::GlProfile::Core33)) {
+        !createDebugCoreContext(c.shader, c.error)) {
       c.error = "cannot make the test contexts: " + c.error;
     }
   }
@@ -59,4 +91,11 @@ unsigned glErrorNow() {
   while (glGetError() != GL_NO_ERROR) {
   }
   return first;
+}
+
+int debugErrorsSinceLastCall(std::string& lastMessage) {
+  const int errors = debugLog.errors;
+  lastMessage = debugLog.last;
+  debugLog = DebugLog{};
+  return errors;
 }

@@ -20,3 +20,8 @@ std::vector<uint8_t> readPicture();
 
 // GL's error flag now (and clears it).
 unsigned glErrorNow();
+
+// The shader renderer's context is a debug context: the number of error and
+// undefined-behaviour messages its driver reported since the last call, and
+// the last one's text.
+int debugErrorsSinceLastCall(std::string& lastMessage);

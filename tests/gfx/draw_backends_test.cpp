@@ -268,6 +268,8 @@ std::vector<uint8_t> render(gfx::Renderer renderer, const Scene& scene, Fault fa
   scene.draw(fault);
   std::vector<uint8_t> picture = readPicture();
   EXPECT_EQ(glErrorNow(), 0u) << gfx::rendererName(renderer) << " left a GL error";
+  std::string message;
+  EXPECT_EQ(debugErrorsSinceLastCall(message), 0) << "the debug context reported: " << message;
   gfx::stopDrawing();
   return picture;
 }
@@ -353,5 +355,22 @@ INSTANTIATE_TEST_SUITE_P(Faults, DrawBackendsFaultTest, ::testing::ValuesIn(kFau
                          [](const ::testing::TestParamInfo<FaultCase>& info) {
                            return std::string(info.param.scene) + "_" + std::to_string(static_cast<int>(info.param.fault));
                          });
+
+}  // namespace
+
+namespace {
+
+// The debug check above is live: a fixed-function call on the core context
+// is reported.
+TEST(DrawBackendsDebugContextTest, ReportsAnInvalidCall) {
+  std::string error;
+  ASSERT_TRUE(useRenderer(gfx::Renderer::Shader, error)) << error;
+  std::string message;
+  debugErrorsSinceLastCall(message);
+  glEnable(GL_LIGHTING);
+  EXPECT_EQ(debugErrorsSinceLastCall(message), 1);
+  EXPECT_EQ(glErrorNow(), static_cast<unsigned>(GL_INVALID_ENUM));
+  gfx::stopDrawing();
+}
 
 }  // namespace
