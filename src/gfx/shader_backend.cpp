@@ -281,32 +281,6 @@ void matrixChanged() {
 
 // ---- Start and stop -------------------------------------------------------
 
-// Whether the current context can run the backend: desktop GL 3.3 or later
-// (core or compatibility) or OpenGL ES 3.0 or later. Sets `es`.
-bool contextSupported(bool& es, std::string& error) {
-  const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  if (!text) {
-    error = "no current GL context";
-    return false;
-  }
-  const std::string version = text;
-  const std::string esPrefix = "OpenGL ES ";
-  const size_t esAt = version.find(esPrefix);
-  es = esAt != std::string::npos;
-  int major = 0, minor = 0;
-  const char* numbers = version.c_str() + (es ? esAt + esPrefix.size() : 0);
-  if (std::sscanf(numbers, "%d.%d", &major, &minor) != 2) {
-    error = "cannot read the GL version \"" + version + "\"";
-    return false;
-  }
-  const bool enough = es ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
-  if (!enough) {
-    error = "the shader renderer needs OpenGL 3.3 or OpenGL ES 3.0; the context is \"" + version + "\"";
-    return false;
-  }
-  return true;
-}
-
 void releaseGlObjects() {
   ShaderDrawing& d = drawing;
   if (d.vertexArray) d.gl.DeleteVertexArrays(1, &d.vertexArray);
@@ -320,7 +294,12 @@ void stop();
 bool start(std::string& error) {
   stop();
   bool es = false;
-  if (!contextSupported(es, error)) return false;
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    error = "no current GL context";
+    return false;
+  }
+  if (!shaderContextSupported(version, es, error)) return false;
   ShaderDrawing& d = drawing;
   if (!loadGlFunctions(d.gl, error)) return false;
   if (!makeShaderProgram(d.gl, es, d.program, error)) return false;
@@ -724,6 +703,24 @@ const Backend kShader = {
 }  // namespace
 
 const Backend& shaderBackend() { return kShader; }
+
+bool shaderContextSupported(const std::string& version, bool& es, std::string& error) {
+  const std::string esPrefix = "OpenGL ES ";
+  const size_t esAt = version.find(esPrefix);
+  es = esAt != std::string::npos;
+  int major = 0, minor = 0;
+  const char* numbers = version.c_str() + (es ? esAt + esPrefix.size() : 0);
+  if (std::sscanf(numbers, "%d.%d", &major, &minor) != 2) {
+    error = "cannot read the GL version \"" + version + "\"";
+    return false;
+  }
+  const bool enough = es ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
+  if (!enough) {
+    error = "the shader renderer needs OpenGL 3.3 or OpenGL ES 3.0; the context is \"" + version + "\"";
+    return false;
+  }
+  return true;
+}
 
 void shaderTextureBound(uint32_t name) {
   drawing.state.texture = name;
