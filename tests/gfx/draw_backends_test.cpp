@@ -217,6 +217,18 @@ const Scene kScenes[] = {
        gfx::finish();
        glDeleteTextures(1, &texture);
      }},
+    // Loading a texture leaves it bound, on both renderers.
+    {"textureBoundByLoading",
+     [](Fault fault) {
+       camera();
+       const uint32_t texture = loadTexture(fault == Fault::Texture);
+       gfx::enable(Capability::Texture2D);
+       gfx::colour(0.8f, 1.0f, 0.9f);
+       texturedSquare(1.0f);
+       gfx::disable(Capability::Texture2D);
+       gfx::finish();
+       glDeleteTextures(1, &texture);
+     }},
     {"depthTest",
      [](Fault fault) {
        camera();
@@ -332,6 +344,7 @@ const FaultCase kFaults[] = {
     {"blendOneOne", Fault::NoBlend},
     {"pushAndPopState", Fault::NoBlend},
     {"texturedModulate", Fault::Texture},
+    {"textureBoundByLoading", Fault::Texture},
 };
 
 class DrawBackendsFaultTest : public ::testing::TestWithParam<FaultCase> {};
@@ -370,6 +383,38 @@ TEST(DrawBackendsDebugContextTest, ReportsAnInvalidCall) {
   glEnable(GL_LIGHTING);
   EXPECT_EQ(debugErrorsSinceLastCall(message), 1);
   EXPECT_EQ(glErrorNow(), static_cast<unsigned>(GL_INVALID_ENUM));
+  gfx::stopDrawing();
+}
+
+}  // namespace
+
+namespace {
+
+// Texture upload on the core context: no client attribute stack there, so
+// the unpack state is saved and restored by hand, and rows of any length
+// are read tightly packed.
+TEST(ShaderTextureUploadTest, KeepsTheCallersUnpackStateAndMakesTheTexture) {
+  std::string error;
+  ASSERT_TRUE(useRenderer(gfx::Renderer::Shader, error)) << error;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 7);
+  const uint32_t name = makeEmptyTexture(3, 5);
+  EXPECT_NE(name, 0u);
+  GLint alignment = 0, rowLength = 0, width = 0, height = 0;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  EXPECT_EQ(alignment, 8);
+  EXPECT_EQ(rowLength, 7);
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(height, 5);
+  EXPECT_EQ(glErrorNow(), 0u);
+  std::string message;
+  EXPECT_EQ(debugErrorsSinceLastCall(message), 0) << message;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glDeleteTextures(1, &name);
   gfx::stopDrawing();
 }
 
