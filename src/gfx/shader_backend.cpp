@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "gfx/backend.h"
@@ -97,9 +98,11 @@ struct Vertex {
 // such a run along the diagonal from its first to its third vertex, unless a
 // vertex of the run lies outside the clip volume; then it splits every quad
 // of the run from its second to its fourth vertex (the clipper's order). The
-// run ends where GL would send what it holds: at a matrix or state change or
-// another primitive, and Mesa's rasteriser judges clipping per chunk of
-// kQuadsPerChunk quads of a run (measured on llvmpipe).
+// run ends where GL sends what it holds (measured on Mesa): at any matrix
+// operation but a push or a pop back to the same matrix, at a real change of
+// a switch, blend or depth function, texture binding or viewport, at a pop
+// of the state, at another primitive; and clipping is judged per chunk of
+// kQuadsPerChunk quads of a run.
 constexpr size_t kQuadsPerChunk = 1024;
 
 struct QuadRun {
@@ -341,13 +344,9 @@ void stop() {
 
 // ---- Matrices -------------------------------------------------------------
 
-void matrixMode(MatrixStack stack) {
-  if (stack != drawing.state.matrixMode) endQuadRun();
-  drawing.state.matrixMode = stack;
-}
+void matrixMode(MatrixStack stack) { drawing.state.matrixMode = stack; }
 
 void pushMatrix() {
-  endQuadRun();
   MatrixStackRecord& stack = currentStack();
   if (stack.top + 1 >= kMatrixStackDepth) {
     drawing.stackFault = true;
@@ -364,7 +363,9 @@ void popMatrix() {
     return;
   }
   --stack.top;
-  matrixChanged();
+  // GL sends what it holds only when the matrix popped back differs.
+  const Matrix4& popped = stack.entries[static_cast<size_t>(stack.top + 1)];
+  if (std::memcmp(popped.data(), currentMatrix().data(), sizeof(Matrix4)) != 0) matrixChanged();
 }
 
 void loadIdentity() {
@@ -579,6 +580,11 @@ void bindTexture(uint32_t name) {
 }
 
 void linearFiltering() {
+  bindGlTexture(drawing.state.texture);
+  GLint minFilter = 0, magFilter = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+  if (minFilter == GL_LINEAR && magFilter == GL_LINEAR) return;  // no change, as GL sees it
   // The filters change the texture for draws already recorded too: draw
   // those first.
   drawBatch();
@@ -589,7 +595,6 @@ void linearFiltering() {
 
 void pushState() {
   ShaderDrawing& d = drawing;
-  endQuadRun();
   if (d.savedCount >= kStateStackDepth) {
     d.stackFault = true;
     return;
@@ -611,11 +616,7 @@ void smoothShadingAndNicestPerspective() {}
 
 // ---- Frame ----------------------------------------------------------------
 
-void clearColour(float r, float g, float b, float a) {
-  const std::array<float, 4> colour{r, g, b, a};
-  if (colour != drawing.state.clearColour) endQuadRun();
-  drawing.state.clearColour = colour;
-}
+void clearColour(float r, float g, float b, float a) { drawing.state.clearColour = {r, g, b, a}; }
 void clearDepth(double depth) { drawing.state.clearDepth = depth; }
 
 void clear(unsigned bits) {

@@ -121,7 +121,53 @@ void blendedPair(BlendFactor source, BlendFactor destination, Fault fault) {
   gfx::disable(Capability::Blend);
 }
 
+// A small quad inside the view, `between`, then a quad reaching past it:
+// whether GL splits the first quad as part of one run with the second
+// depends on what lies between.
+void quadRunAcross(const std::function<void()>& between) {
+  camera();
+  auto square = [](float x, float y, float size) {
+    gfx::begin(Primitive::Quads);
+    gfx::colour(1.0f, 0.0f, 0.0f);
+    gfx::vertex(x - size, y - size);
+    gfx::colour(0.0f, 1.0f, 0.0f);
+    gfx::vertex(x + size, y - size);
+    gfx::colour(0.0f, 0.0f, 1.0f);
+    gfx::vertex(x + size, y + size);
+    gfx::colour(1.0f, 1.0f, 1.0f);
+    gfx::vertex(x - size, y + size);
+    gfx::end();
+  };
+  square(-0.6f, 0.0f, 0.6f);
+  between();
+  square(3.0f, 0.0f, 2.6f);
+}
+
 const Scene kScenes[] = {
+    {"runAcrossNothing", [](Fault) { quadRunAcross([] {}); }},
+    {"runAcrossPushPop",
+     [](Fault) {
+       quadRunAcross([] {
+         gfx::pushMatrix();
+         gfx::popMatrix();
+         gfx::pushState();
+         gfx::clearColour(0.5f, 0.5f, 0.5f, 1.0f);
+         gfx::matrixMode(gfx::MatrixStack::Projection);
+         gfx::matrixMode(gfx::MatrixStack::ModelView);
+       });
+       gfx::popState();
+     }},
+    {"runBrokenByTranslate", [](Fault) { quadRunAcross([] { gfx::translate(0.0f, 0.0f, 0.0f); }); }},
+    {"runBrokenByPopState",
+     [](Fault) {
+       quadRunAcross([] {
+         gfx::pushState();
+         gfx::popState();
+       });
+     }},
+    {"runBrokenByBlendFunction",
+     [](Fault) { quadRunAcross([] { gfx::blendFunc(BlendFactor::SrcAlpha, BlendFactor::One); }); }},
+
     {"quad",
      [](Fault fault) {
        camera();
