@@ -11,6 +11,7 @@ bool loadGlFunctions(GlFunctions& functions, std::string& error) {
 #define ZENTROVA_GL_LOAD(type, name) functions.name = &gl##name;
   ZENTROVA_GL_FUNCTIONS(ZENTROVA_GL_LOAD)
 #undef ZENTROVA_GL_LOAD
+  functions.ClearDepthf = &glClearDepthf;
   (void)error;
   return true;
 #else
@@ -22,6 +23,7 @@ bool loadGlFunctions(GlFunctions& functions, std::string& error) {
   }
   ZENTROVA_GL_FUNCTIONS(ZENTROVA_GL_LOAD)
 #undef ZENTROVA_GL_LOAD
+  functions.ClearDepthf = reinterpret_cast<PFNGLCLEARDEPTHFPROC>(platform::glProcAddress("glClearDepthf"));
   return true;
 #endif
 }

@@ -43,10 +43,13 @@ struct GlFunctions {
 #define ZENTROVA_GL_FIELD(type, name) type name = nullptr;
   ZENTROVA_GL_FUNCTIONS(ZENTROVA_GL_FIELD)
 #undef ZENTROVA_GL_FIELD
+  // Only where the driver has it (OpenGL 4.1, every ES): ES contexts have no
+  // glClearDepth and need this one. Null otherwise.
+  PFNGLCLEARDEPTHFPROC ClearDepthf = nullptr;
 };
 
 // Fills the table for the current context. False with `error` naming the
-// first entry point the driver lacks.
+// first required entry point the driver lacks.
 bool loadGlFunctions(GlFunctions& functions, std::string& error);
 
 }  // namespace gfx

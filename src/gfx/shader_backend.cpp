@@ -115,6 +115,7 @@ struct QuadRun {
 // The shader backend's one record.
 struct ShaderDrawing {
   GlFunctions gl;
+  bool es = false;  // an OpenGL ES (or WebGL) context
   ShaderProgram program;
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
@@ -305,6 +306,11 @@ bool start(std::string& error) {
   if (!shaderContextSupported(version, es, error)) return false;
   ShaderDrawing& d = drawing;
   if (!loadGlFunctions(d.gl, error)) return false;
+  if (es && !d.gl.ClearDepthf) {
+    error = "the GL driver has no glClearDepthf";
+    return false;
+  }
+  d.es = es;
   if (!makeShaderProgram(d.gl, es, d.program, error)) return false;
 
   d.gl.GenVertexArrays(1, &d.vertexArray);
@@ -635,11 +641,13 @@ void clear(unsigned bits) {
   }
   if (bits & kClearDepth) {
     mask |= GL_DEPTH_BUFFER_BIT;
-#if defined(__EMSCRIPTEN__)
-    glClearDepthf(static_cast<float>(d.state.clearDepth));
-#else
-    glClearDepth(d.state.clearDepth);
+    if (d.es) {
+      d.gl.ClearDepthf(static_cast<float>(d.state.clearDepth));
+    } else {
+#if !defined(__EMSCRIPTEN__)
+      glClearDepth(d.state.clearDepth);
 #endif
+    }
   }
   glClear(mask);
 }

@@ -20,16 +20,16 @@ void GLAPIENTRY onDebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, con
   }
 }
 
-// A debug context of the core profile, its messages delivered to
-// onDebugMessage as they happen.
-bool createDebugCoreContext(platform::HeadlessGl& gl, std::string& error) {
+// A debug context of the profile, its messages delivered to onDebugMessage
+// as they happen.
+bool createDebugContext(platform::HeadlessGl& gl, platform::GlProfile profile, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
-  const bool made = platform::createHeadlessGl(gl, kPictureSide, kPictureSide, error, platform::GlProfile::Core33);
+  const bool made = platform::createHeadlessGl(gl, kPictureSide, kPictureSide, error, profile);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
   if (!made) return false;
   auto callback = reinterpret_cast<PFNGLDEBUGMESSAGECALLBACKPROC>(platform::glProcAddress("glDebugMessageCallback"));
   if (!callback) {
-    error = "the core context has no glDebugMessageCallback";
+    error = "the context has no glDebugMessageCallback";
     return false;
   }
   glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
@@ -40,6 +40,7 @@ bool createDebugCoreContext(platform::HeadlessGl& gl, std::string& error) {
 struct Contexts {
   platform::HeadlessGl classic;
   platform::HeadlessGl shader;
+  platform::HeadlessGl es;
   std::string error;
   bool made = false;
 };
@@ -52,7 +53,8 @@ Contexts& contexts() {
     c.made = true;
     if (!platform::createHeadlessGl(c.classic, kPictureSide, kPictureSide, c.error,
                                     platform::GlProfile::Compatibility) ||
-        !createDebugCoreContext(c.shader, c.error)) {
+        !createDebugContext(c.shader, platform::GlProfile::Core33, c.error) ||
+        !createDebugContext(c.es, platform::GlProfile::Es30, c.error)) {
       c.error = "cannot make the test contexts: " + c.error;
     }
   }
@@ -61,14 +63,14 @@ Contexts& contexts() {
 
 }  // namespace
 
-bool useRenderer(gfx::Renderer renderer, std::string& error) {
+bool useRenderer(gfx::Renderer renderer, std::string& error, bool es) {
   Contexts& c = contexts();
   if (!c.error.empty()) {
     error = c.error;
     return false;
   }
   gfx::stopDrawing();
-  const platform::HeadlessGl& gl = renderer == gfx::Renderer::Shader ? c.shader : c.classic;
+  const platform::HeadlessGl& gl = renderer == gfx::Renderer::Classic ? c.classic : es ? c.es : c.shader;
   if (!platform::makeGlCurrent(gl.window, gl.context)) {
     error = "cannot make the context current";
     return false;

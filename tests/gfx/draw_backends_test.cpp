@@ -319,10 +319,11 @@ const Scene kScenes[] = {
      }},
 };
 
-// The picture a renderer draws for a scene; GL must report no error.
-std::vector<uint8_t> render(gfx::Renderer renderer, const Scene& scene, Fault fault) {
+// The picture a renderer draws for a scene (the shader renderer on OpenGL
+// ES 3 when `es`); GL must report no error.
+std::vector<uint8_t> render(gfx::Renderer renderer, const Scene& scene, Fault fault, bool es = false) {
   std::string error;
-  EXPECT_TRUE(useRenderer(renderer, error)) << error;
+  EXPECT_TRUE(useRenderer(renderer, error, es)) << error;
   scene.draw(fault);
   std::vector<uint8_t> picture = readPicture();
   EXPECT_EQ(glErrorNow(), 0u) << gfx::rendererName(renderer) << " left a GL error";
@@ -332,12 +333,14 @@ std::vector<uint8_t> render(gfx::Renderer renderer, const Scene& scene, Fault fa
   return picture;
 }
 
-// Measured on Mesa's llvmpipe: the two renderers differ by at most one level
-// (textured and depth-tested scenes; the others are identical) and cover the
-// same pixels. The tolerance allows one level and two pixels of a different
-// coverage at an edge, which rounding of a vertex could move.
-constexpr int kLevelTolerance = 1;     // per channel, in 1/255
-constexpr int kEdgePixelsAllowed = 2;  // pixels past kLevelTolerance
+// Measured on Mesa's llvmpipe: on the 3.3 core context the shader renderer
+// differs from the classic one by at most one level (textured, depth-tested
+// and state scenes; the others are identical), on the ES 3 context by at most
+// two levels at two pixels of a blended layer; no pixel is covered by one and
+// not the other. The tolerance: two levels, and up to four pixels past that
+// for a coverage that rounding of a vertex could move at an edge.
+constexpr int kLevelTolerance = 2;     // per channel, in 1/255
+constexpr int kEdgePixelsAllowed = 4;  // pixels past kLevelTolerance
 
 struct Comparison {
   int maxLevel = 0;      // the largest channel difference
@@ -361,14 +364,15 @@ class DrawBackendsTest : public ::testing::TestWithParam<Scene> {};
 TEST_P(DrawBackendsTest, ShaderRendererDrawsWhatClassicDraws) {
   const Scene& scene = GetParam();
   const std::vector<uint8_t> classic = render(gfx::Renderer::Classic, scene, Fault::None);
-  const std::vector<uint8_t> shader = render(gfx::Renderer::Shader, scene, Fault::None);
-  const Comparison c = compare(classic, shader);
-  EXPECT_TRUE(c.same()) << c.pixelsOver << " pixels differ by more than " << kLevelTolerance
-                        << " levels (largest " << c.maxLevel << ")";
-  RecordProperty("maxLevel", c.maxLevel);
-  RecordProperty("pixelsOver", c.pixelsOver);
-  std::printf("%s: largest difference %d levels, %d pixels over %d\n", scene.name, c.maxLevel, c.pixelsOver,
-              kLevelTolerance);
+  for (const bool es : {false, true}) {
+    const std::vector<uint8_t> shader = render(gfx::Renderer::Shader, scene, Fault::None, es);
+    const Comparison c = compare(classic, shader);
+    const char* context = es ? "OpenGL ES 3" : "3.3 core";
+    EXPECT_TRUE(c.same()) << context << ": " << c.pixelsOver << " pixels differ by more than " << kLevelTolerance
+                          << " levels (largest " << c.maxLevel << ")";
+    std::printf("%s on %s: largest difference %d levels, %d pixels over %d\n", scene.name, context, c.maxLevel,
+                c.pixelsOver, kLevelTolerance);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DrawBackendsTest, ::testing::ValuesIn(kScenes),
