@@ -1,8 +1,5 @@
 #include "app/gl_window.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cstdio>
 #include <string>
 
@@ -50,6 +47,15 @@ int cornerHeight() {
 
 }  // namespace
 
+gfx::Renderer startDrawingLayer(gfx::Renderer wanted) {
+  std::string error;
+  if (gfx::startDrawing(wanted, error)) return wanted;
+  std::fprintf(stderr, "zentrova: the %s renderer cannot run here (%s); drawing with the classic one\n",
+               gfx::rendererName(wanted), error.c_str());
+  gfx::startDrawing(gfx::Renderer::Classic, error);
+  return gfx::Renderer::Classic;
+}
+
 bool createWindow(const char* title, int width, int height, int bits, bool fullscreenRequest) {
   ShowState& state = show();
   bool& fullscreen = state.settings.fullscreen;
@@ -91,6 +97,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   if (!platform::makeGlCurrent(state.windowDC, state.glContext)) {
     return windowFailed("Can't Activate The GL Rendering Context.");
   }
+  state.settings.renderer = startDrawingLayer(state.settings.renderer);
 
   platform::showAndFocus(state.window);
 
@@ -111,6 +118,7 @@ void destroyWindow() {
   if (state.settings.fullscreen) platform::leaveFullscreen(state.window);
 
   if (state.glContext) {
+    gfx::stopDrawing();
     if (!platform::makeGlCurrent(nullptr, nullptr)) shutdownError("Release Of DC And RC Failed.");
     platform::deleteGlContext(state.glContext);
     state.glContext = nullptr;
@@ -124,21 +132,21 @@ void swapWindowBuffers() { platform::swapBuffers(show().window); }
 
 void resizeView(int width, int height) {
   if (height == 0) height = 1;
-  glViewport(0, 0, cornerWidth(), cornerHeight());
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), kNearPlane, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  gfx::viewport(0, 0, cornerWidth(), cornerHeight());
+  gfx::matrixMode(gfx::MatrixStack::Projection);
+  gfx::loadIdentity();
+  gfx::perspective(45.0, static_cast<double>(width) / static_cast<double>(height), kNearPlane, 100.0);
+  gfx::matrixMode(gfx::MatrixStack::ModelView);
+  gfx::loadIdentity();
 }
 
 void setInitialGraphicsState() {
-  glShadeModel(GL_SMOOTH);
-  glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  gfx::smoothShading();
+  gfx::clearColour(0.0f, 0.0f, 0.0f, 0.5f);
+  gfx::clearDepth(1.0);
+  gfx::enable(gfx::Capability::DepthTest);
+  gfx::depthFunc(gfx::DepthFunc::LessEqual);
+  gfx::nicestPerspective();
 }
 
 bool initGraphics() {

@@ -54,8 +54,9 @@ bool setGlAttributes(const SurfaceFormat& format) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
-  // Immediate mode and the fixed-function pipeline need a compatibility context.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  // Immediate mode and the fixed-function pipeline need a compatibility
+  // context; the shader renderer asks for core or ES.
+  requestGlProfile(format.profile);
   return true;
 }
 
@@ -118,7 +119,7 @@ Window* createWindow(const WindowSettings& settings) {
     SDL_DestroyWindow(sdl);
     return nullptr;
   }
-  auto* window = new Window{sdl, settings.fullscreen};
+  auto* window = new Window{sdl, settings.fullscreen, settings.surface.profile};
   SDL_SetWindowData(sdl, kWindowDataKey, window);
   return window;
 }
@@ -160,6 +161,11 @@ void placeOnTop(Window* window, int x, int y, Size outerSize) {
 GlDevice windowSurface(Window* window) { return window ? window->sdl : nullptr; }
 
 GlContext createGlContext(Window* window) {
+  return createGlContext(window, window ? window->profile : GlProfile::Compatibility);
+}
+
+GlContext createGlContext(Window* window, GlProfile profile) {
+  requestGlProfile(profile);
   GlContext context = window ? SDL_GL_CreateContext(window->sdl) : nullptr;
   if (!context) fail("cannot create a GL context");
   keepGlDriverLoaded();

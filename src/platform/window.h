@@ -33,6 +33,9 @@ struct SurfaceFormat {
   int depthBits = 24;
   int stencilBits = 8;
   bool doubleBuffer = true;
+  // Compatibility for the classic renderer; Core33 or Es30 for the shader
+  // renderer.
+  GlProfile profile = GlProfile::Compatibility;
   bool keepFrame = false;  // web: the shown frame stays readable (preserveDrawingBuffer)
 };
 
@@ -73,9 +76,12 @@ Size windowSize(Window* window);
 // The window's GL surface, for gl_context.h and swapBuffers.
 GlDevice windowSurface(Window* window);
 
-// A GL compatibility context for the window's surface, made current. Null on
-// failure (lastWindowError()).
+// A GL context of the window's surface profile (SurfaceFormat::profile) for
+// the window's surface, made current. Null on failure (lastWindowError()).
 GlContext createGlContext(Window* window);
+// The same with another profile than the window was made with (for falling
+// back from Core33 to Compatibility on the same window).
+GlContext createGlContext(Window* window, GlProfile profile);
 void deleteGlContext(GlContext context);
 
 // Shows the back buffer.
