@@ -11,6 +11,8 @@
 #include "app/show_files.h"
 #include "app/show_state.h"
 #include "cli/command_line.h"
+#include "gfx/draw.h"
+#include "gfx/renderer_start.h"
 #include "platform/events.h"
 #include "platform/web/page.h"
 #include "platform/window.h"
@@ -67,6 +69,7 @@ bool makeCanvas() {
   settings.fullscreen = state.settings.fullscreen;
   settings.followPage = !run.still;
   settings.surface.keepFrame = run.still;
+  settings.surface.profile = gfx::glProfileFor(gfx::Renderer::Shader);
   if (!(state.window = platform::createWindow(settings))) {
     failed(std::string("The page has no canvas for the show: ") + platform::lastWindowError());
     return false;
@@ -79,6 +82,12 @@ bool makeCanvas() {
            "switched off in the browser's settings or the browser does not trust the graphics driver.");
     return false;
   }
+  std::string error;
+  if (!gfx::startDrawing(gfx::Renderer::Shader, error)) {
+    failed("This browser cannot draw the show: its WebGL 2 refuses the show's shader (" + error + ").");
+    return false;
+  }
+  state.settings.renderer = gfx::Renderer::Shader;
   const platform::Size size = platform::windowSize(state.window);
   state.frameInfo.windowTopLeft = Vector(0.0, 0.0, 0.0, 1);
   state.frameInfo.windowBottomRight = Vector(size.width, size.height, 0.0, 1);

@@ -48,7 +48,13 @@ bool parseRenderer(const std::string& text, Renderer& renderer) {
   return false;
 }
 
-Renderer defaultRenderer() { return Renderer::Classic; }
+Renderer defaultRenderer() {
+#if defined(__EMSCRIPTEN__)
+  return Renderer::Shader;  // WebGL 2 has no fixed-function pipeline
+#else
+  return Renderer::Classic;
+#endif
+}
 
 void matrixMode(MatrixStack stack) { use().matrixMode(stack); }
 void pushMatrix() { use().pushMatrix(); }

@@ -101,7 +101,13 @@ Size windowSize(Window* window) { return window ? window->size : Size{}; }
 
 GlDevice windowSurface(Window* window) { return window; }
 
-GlContext createGlContext(Window* window) {
+GlContext createGlContext(Window* window) { return createGlContext(window, GlProfile::Es30); }
+
+GlContext createGlContext(Window* window, GlProfile profile) {
+  if (profile != GlProfile::Es30) {
+    fail("a web page draws with WebGL 2 (OpenGL ES 3.0) only");
+    return nullptr;
+  }
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.alpha = EM_FALSE;  // an opaque picture, as in a window
@@ -155,6 +161,12 @@ void setCursorVisible(bool visible) {
 const char* lastWindowError() { return pageState().error.c_str(); }
 
 // ---- gl_context.h -------------------------------------------------------
+
+// The canvas's context is always WebGL 2 (OpenGL ES 3.0).
+void requestGlProfile(GlProfile) {}
+
+// The web build calls its GL functions directly (gfx/gl_functions.cpp).
+void* glProcAddress(const char*) { return nullptr; }
 
 GlDevice currentGlDevice() { return pageState().current; }
 
