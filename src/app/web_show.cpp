@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "gfx/draw.h"
 #include "gfx/renderer_start.h"
+#include "platform/counter.h"
 #include "platform/events.h"
 #include "platform/web/page.h"
 #include "platform/window.h"
@@ -26,9 +27,9 @@ namespace {
 constexpr int kStillWidth = 800;
 constexpr int kStillHeight = 600;
 constexpr int64_t kStillFramesPerSecond = 60;
-// Unseen frames stepped per browser frame on the way to a still frame: the
-// page stays responsive while it steps.
-constexpr int64_t kStepsPerCallback = 120;
+// Time spent stepping unseen frames per browser frame on the way to a still
+// frame (at least one step each time): the page stays responsive.
+constexpr double kSteppingSecondsPerCallback = 0.05;
 
 enum class Stage {
   Idle,       // no show (before the first, after the end or an error)
@@ -170,7 +171,11 @@ void playFrame() {
 
 void stepTowardsStill() {
   const int64_t last = firstFrameAtOrAfter(run.stillTime, run.counter.framesPerSecond) - 1;
-  for (int64_t n = 0; n < kStepsPerCallback && run.counter.frames < last; ++n) stepFixedFrame(run.counter, true);
+  const int64_t until = platform::performanceCounter() +
+                        static_cast<int64_t>(kSteppingSecondsPerCallback * platform::performanceFrequency());
+  do {
+    if (run.counter.frames < last) stepFixedFrame(run.counter, true);
+  } while (run.counter.frames < last && platform::performanceCounter() < until);
   if (run.counter.frames < last) return;
   stepFixedFrame(run.counter, false);
   platform::stopFrameLoop();

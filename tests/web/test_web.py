@@ -34,7 +34,7 @@ ARGS = None
 # Demo times whose frames are compared with the native shader renderer's:
 # the iris and flowers, the ribbons, the red flash, the glow ring, the
 # closing picture.
-STILL_TIMES = (5.0, 19.0, 40.5, 45.0, 70.0)
+STILL_TIMES = (6.0, 19.0, 33.0, 40.6, 45.0, 54.5, 66.5, 73.0)
 
 
 class Site:
@@ -273,22 +273,45 @@ class PageErrors(unittest.TestCase):
             site.close()
 
 
+# The tolerance, measured: Chromium's SwiftShader and Mesa's llvmpipe run the
+# same shader on the same vertices, but filter textures and blend with a
+# little different precision, which the show's many translucent layers add
+# up, and cover triangle edges a little differently. Over the show a channel
+# differs by up to 8 levels nearly everywhere it differs (the mean channel
+# difference was 0.07 to 0.42 levels, the pixels beyond 8 levels 0.2 % at
+# most). So: a channel may differ by 8 levels; at most 0.5 % of the pixels
+# differ by more; the mean channel difference stays below 0.75 levels. The
+# native frame one step (1/60 s) later is far outside that (checked below),
+# as are a wrong matrix, a dropped quad, a missing blend or a wrong texture.
+ALLOWED_LEVELS = 8
+ALLOWED_FRACTION_OVER = 0.005
+ALLOWED_MEAN_LEVELS = 0.75
+
+
 def frame_difference(a, b):
-    """(mean absolute difference per channel, share of pixels off by more than 32 in some channel)."""
-    total, far = 0, 0
+    """(mean absolute channel difference, share of pixels with a channel off by more than ALLOWED_LEVELS)."""
+    total, over = 0, 0
     for i in range(0, len(a), 3):
         d0, d1, d2 = abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2])
         total += d0 + d1 + d2
-        if max(d0, d1, d2) > 32:
-            far += 1
-    return total / len(a), far / (len(a) // 3)
+        if d0 > ALLOWED_LEVELS or d1 > ALLOWED_LEVELS or d2 > ALLOWED_LEVELS:
+            over += 1
+    return total / len(a), over / (len(a) // 3)
 
 
 class SamePicture(unittest.TestCase):
     """?at=T frames against zentrova-capture --renderer=shader --at T."""
 
+    def native_frame(self, work, seconds):
+        folder = os.path.join(work, "native-%.6f" % seconds)
+        subprocess.run([ARGS.capture, "--renderer=shader", "--at", "%.6f" % seconds, "--frames", folder,
+                        "--data-dir", ARGS.data_dir], check=True, stdout=subprocess.DEVNULL)
+        [name] = os.listdir(folder)
+        with open(os.path.join(folder, name), "rb") as f:
+            return f.read()
+
     def test_still_frames_match_the_native_shader_renderer(self):
-        self.assertTrue(ARGS.capture, "no --capture given")
+        self.assertTrue(ARGS.capture and ARGS.data_dir, "no --capture and --data-dir given")
         site = Site(ARGS.site)
         d = make_browser()
         work = tempfile.mkdtemp(prefix="zentrova-frames-")
@@ -298,27 +321,30 @@ class SamePicture(unittest.TestCase):
                     d.get(site.url + "?at=%g" % t)
                     wait_state(d, ("still", "error"), timeout=600)
                     self.assertEqual(page_state(d), "still", error_words(d))
+                    self.assertAlmostEqual(float(js(d, "document.documentElement.dataset.frameReady")), t,
+                                           delta=1.0 / 60)
                     url = js(d, "document.getElementById('zentrova-canvas').toDataURL('image/png')")
                     web = base64.b64decode(url.split(",", 1)[1])
-                    folder = os.path.join(work, "native-%g" % t)
-                    subprocess.run([ARGS.capture, "--renderer=shader", "--at", "%g" % t, "--frames", folder,
-                                    "--data-dir", ARGS.data_dir], check=True, stdout=subprocess.DEVNULL)
-                    [name] = os.listdir(folder)
-                    with open(os.path.join(folder, name), "rb") as f:
-                        native = f.read()
+                    native = self.native_frame(work, t)
                     ww, wh, web_rgb = read_png(web)
                     nw, nh, native_rgb = read_png(native)
                     self.assertEqual((ww, wh), (nw, nh))
-                    mean, far = frame_difference(web_rgb, native_rgb)
-                    print("  ?at=%g: mean difference %.2f per channel, %.3f %% of pixels off by more than 32"
-                          % (t, mean, far * 100), file=sys.stderr)
+                    mean, over = frame_difference(web_rgb, native_rgb)
+                    print("  ?at=%g: mean channel difference %.3f levels, %.3f %% of the pixels off by more than %d"
+                          % (t, mean, over * 100, ALLOWED_LEVELS), file=sys.stderr)
                     if ARGS.frames_out:
                         os.makedirs(ARGS.frames_out, exist_ok=True)
-                        with open(os.path.join(ARGS.frames_out, "web-%g.png" % t), "wb") as f:
-                            f.write(web)
-                        shutil.copy(os.path.join(folder, name), os.path.join(ARGS.frames_out, "native-%g.png" % t))
-                    self.assertLess(mean, ARGS.mean_tolerance)
-                    self.assertLess(far, ARGS.far_tolerance)
+                        for kind, data in (("web", web), ("native", native)):
+                            with open(os.path.join(ARGS.frames_out, "%s-%g.png" % (kind, t)), "wb") as f:
+                                f.write(data)
+                    self.assertLess(mean, ALLOWED_MEAN_LEVELS)
+                    self.assertLessEqual(over, ALLOWED_FRACTION_OVER)
+                    if t == STILL_TIMES[1]:
+                        # The tolerance can fail: the next frame is outside it.
+                        _, _, later = read_png(self.native_frame(work, t + 1.0 / 60))
+                        mean, over = frame_difference(web_rgb, later)
+                        self.assertTrue(mean >= ALLOWED_MEAN_LEVELS or over > ALLOWED_FRACTION_OVER,
+                                        "one frame later: mean %.3f, %.3f %% over" % (mean, over * 100))
             self.assertEqual(console_errors(d), [])
         finally:
             close_browser(d)
@@ -333,8 +359,6 @@ def main():
     parser.add_argument("--capture", help="zentrova-capture of the native build")
     parser.add_argument("--data-dir", help="the native build's music/ and textures/")
     parser.add_argument("--frames-out", help="keep the compared frames here")
-    parser.add_argument("--mean-tolerance", type=float, default=2.0)
-    parser.add_argument("--far-tolerance", type=float, default=0.01)
     parser.add_argument("tests", nargs="*", help="test names (unittest -k patterns)")
     ARGS = parser.parse_args()
     argv = [sys.argv[0], "-v"] + [a for t in ARGS.tests for a in ("-k", t)]
