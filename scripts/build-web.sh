@@ -60,4 +60,5 @@ cp -r build/bin/music build/bin/textures "$site/"
 echo "build-web: $site"
 (cd "$site" && find . -type f | sort | while read -r f; do
   printf '  %-28s %9d bytes, %9d gzip -9\n' "${f#./}" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
-done)
+done | awk '{ print; bytes += $2; packed += $4 }
+  END { printf "  %-28s %9d bytes, %9d gzip -9\n", "(all)", bytes, packed }')

@@ -22,8 +22,10 @@ def main():
     parser.add_argument("--seconds", type=float, default=60.0)
     args = parser.parse_args()
     site = test_web.Site(args.site)
-    # The window's inner size leaves the canvas 800 x 600 CSS pixels.
-    driver = test_web.make_browser(["--window-size=1000,900", "--force-device-scale-factor=1"])
+    # This headless window (its viewport 143 pixels lower) leaves the canvas
+    # 800 x 600 CSS pixels (the page's title takes 7.5 rem above it), one
+    # pixel each.
+    driver = test_web.make_browser(["--force-device-scale-factor=1"], window_size="1000,863")
     try:
         driver.get(site.url)
         test_web.wait_state(driver, ("question",))

@@ -69,12 +69,12 @@ class Site:
         self.server.server_close()
 
 
-def make_browser(extra_flags=()):
+def make_browser(extra_flags=(), window_size="1024,900"):
     profile = tempfile.mkdtemp(prefix="zentrova-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                 "--user-data-dir=" + profile, "--window-size=1024,900", "--mute-audio", *extra_flags):
+                 "--user-data-dir=" + profile, "--window-size=" + window_size, "--mute-audio", *extra_flags):
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
