@@ -11,7 +11,8 @@
 
 namespace app {
 
-bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::string& error) {
+bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::string& error,
+                     const PictureFit& fit) {
   if (fps <= 0) {
     error = "frames per second must be positive";
     return false;
@@ -19,7 +20,7 @@ bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::stri
   run = HeadlessRun{};
   run.counter.framesPerSecond = fps;
   if (!platform::createHeadlessGl(run.gl, width, height, error)) return false;
-  if (!startHeadlessShow(width, height, fixedStepSource(run.counter), MusicSource{}, error)) {
+  if (!startHeadlessShow(width, height, fixedStepSource(run.counter), MusicSource{}, error, fit)) {
     closeHeadlessRun(run);
     return false;
   }

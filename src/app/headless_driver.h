@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/fixed_step.h"
+#include "app/headless_show.h"
 #include "platform/headless_gl.h"
 
 namespace app {
@@ -28,13 +29,15 @@ struct HeadlessRun {
   bool ended = false;            // the fade-out has finished (the player would exit here)
 };
 
-// Creates a width x height headless context and runs the player's start-up
+// Creates a width x height headless context (the picture placed in it as
+// `fit` says: 4:3 with bars by default) and runs the player's start-up
 // on it (render target, textures from textures/ in the working directory,
 // scene, clock at demo time 0) without the window-only steps and without
 // music. The end of the show marks the run ended instead of exiting. Returns
 // false with `error` when no context can be made or a texture cannot be
 // loaded (nothing is left open then).
-bool openHeadlessRun(HeadlessRun& run, int width, int height, int framesPerSecond, std::string& error);
+bool openHeadlessRun(HeadlessRun& run, int width, int height, int framesPerSecond, std::string& error,
+                     const PictureFit& fit = {});
 
 // One pass of the player's loop: the virtual counter moves on by one frame,
 // then the frame is drawn (clock step, scene, end check, fade-out); with

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/frame_info.h"
+#include "app/picture_view.h"
 #include "app/show_settings.h"
 #include "gfx/render_target.h"
 #include "platform/events.h"
@@ -33,6 +34,9 @@ struct ShowState {
   platform::Window* window = nullptr;
   platform::GlDevice windowDC = nullptr;
   platform::GlContext glContext = nullptr;
+  PictureView view;                                    // the surface and the picture's place in it
+  platform::SwapSync swapSync = platform::SwapSync::Off;  // what the driver took (window only)
+  int samples = 0;                                     // multisamples the surface got (window only)
 
   bool active = true;                     // the window is not minimised (window procedure)
   bool keys[platform::kKeyCount] = {};    // key held down, by platform::keyIndex (window procedure)
