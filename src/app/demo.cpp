@@ -223,9 +223,11 @@ void reportFirstFrameIfAsked() {
   reported = true;
   const ShowState& state = show();
   std::fprintf(stderr, "zentrova: first frame shown, demo time %.6f\n", state.demoClock.demoTime);
-  const bool refused = state.settings.vsync && state.swapSync == platform::SwapSync::Off;
+  const std::string why = !state.settings.vsync            ? " (--no-vsync)"
+                          : state.swapSyncRefusal.empty() ? ""
+                                                          : " (" + state.swapSyncRefusal + ")";
   std::fprintf(stderr, "zentrova: vsync %s%s; multisampling %s\n", platform::swapSyncName(state.swapSync),
-               !state.settings.vsync ? " (--no-vsync)" : refused ? " (the driver offers no swap control)" : "",
+               why.c_str(),
                state.samples > 0 ? (std::to_string(state.samples) + " samples a pixel").c_str() : "off");
 }
 

@@ -98,6 +98,9 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
     return windowFailed("Can't Activate The GL Rendering Context.");
   }
   state.swapSync = platform::setSwapSync(state.settings.vsync);
+  if (state.settings.vsync && state.swapSync == platform::SwapSync::Off) {
+    state.swapSyncRefusal = platform::lastWindowError();
+  }
   state.samples = platform::surfaceSamples();
   if (state.samples < state.settings.multisamples) {
     std::fprintf(stderr, "zentrova: --msaa %d: the driver gave %s\n", state.settings.multisamples,

@@ -123,10 +123,11 @@ Window* createWindow(const WindowSettings& settings) {
     return SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags);
   };
   SDL_Window* sdl = make();
-  if (!sdl && settings.surface.multisamples > 0) {
-    // No surface with multisampling at all: the same without it.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  // No surface with that many samples: fewer, down to none.
+  for (int samples : {8, 4, 2, 0}) {
+    if (sdl || samples >= settings.surface.multisamples) continue;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     sdl = make();
   }
   if (!sdl) {
@@ -279,6 +280,7 @@ SwapSync setSwapSync(bool wanted) {
   }
   if (SDL_GL_SetSwapInterval(-1) == 0) return SwapSync::Adaptive;
   if (SDL_GL_SetSwapInterval(1) == 0) return SwapSync::On;
+  fail("the driver refused a swap interval");
   return SwapSync::Off;
 }
 

@@ -53,8 +53,9 @@ struct WindowSettings {
 // Makes a hidden window at (0, 0) with a GL surface of the given format and,
 // when asked, the display in the fullscreen mode. The surface is HiDPI
 // aware: its drawable may have more pixels than the window has points
-// (drawableSize). Multisampling the driver cannot give at all is dropped
-// (the window is made without it; surfaceSamples says what it got). Null on
+// (drawableSize). When the driver has no surface with the samples asked
+// for, fewer are tried (8, 4, 2), down to none (surfaceSamples says what the
+// context got). Null on
 // failure, with lastWindowError() naming the step and the window system's
 // reason.
 Window* createWindow(const WindowSettings& settings);
@@ -121,7 +122,7 @@ enum class SwapSync {
 
 // Asks for vertical sync on the current context: with `wanted`, adaptive
 // where the driver offers it, else on; without, off. Returns what the driver
-// took (Off when it refused both).
+// took (Off when it refused both; lastWindowError() then says why).
 SwapSync setSwapSync(bool wanted);
 
 // "off", "on", "adaptive".
