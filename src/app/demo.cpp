@@ -247,9 +247,9 @@ void reportScreenIfAsked() {
   reportedDrawable = drawable;
   reportedMode = windowMode;
   const char* mode = platform::windowModeName(windowMode);
-  std::fprintf(stderr, "zentrova: screen: %s, drawable %dx%d, picture %dx%d at %d,%d, demo time %.6f\n", mode,
-               drawable.width, drawable.height, picture.width, picture.height, picture.x, picture.y,
-               state.demoClock.demoTime);
+  std::fprintf(stderr, "zentrova: screen: %s, drawable %dx%d, picture %dx%d at %d,%d, demo time %.6f, step %.6f\n",
+               mode, drawable.width, drawable.height, picture.width, picture.height, picture.x, picture.y,
+               state.demoClock.demoTime, state.demoClock.dt);
 }
 
 void reportRunIfAsked() {
