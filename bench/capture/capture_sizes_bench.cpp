@@ -11,7 +11,9 @@
 // larger, 3840x2160): <size>_ms (wall time per frame written, the writer
 // finishing included), <size>_x (that against 800x600's), <size>_cpu_ms
 // (this process's CPU time per frame, all threads: steadier than the wall
-// time on a busy machine) and <size>_cpu_x (against 800x600's).
+// time on a busy machine), <size>_cpu_x (against 800x600's) and, when
+// supersampled, <size>_downscale_ms (averaging a frame down, of the last
+// round).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -27,7 +29,7 @@ namespace {
 struct Size {
   const char* name;
   int width, height, supersample;
-  double bestMs = 0.0, bestCpuMs = 0.0;
+  double bestMs = 0.0, bestCpuMs = 0.0, downscaleMs = 0.0;
 };
 
 void CaptureSizes(benchmark::State& state) {
@@ -68,6 +70,7 @@ void CaptureSizes(benchmark::State& state) {
         const double ms = 1000.0 * (report.frameSeconds + report.finishSeconds) / frames;
         const double cpuMs = 1000.0 * report.frameCpuSeconds / frames;
         if (size.bestMs == 0.0 || ms < size.bestMs) size.bestMs = ms;
+        size.downscaleMs = 1000.0 * report.downscaleSeconds / frames;
         if (size.bestCpuMs == 0.0 || cpuMs < size.bestCpuMs) size.bestCpuMs = cpuMs;
         std::error_code ignored;
         fs::remove_all(settings.options.framesDir, ignored);  // up to 33 MB a frame at 3840x2160
@@ -87,6 +90,7 @@ void CaptureSizes(benchmark::State& state) {
     state.counters[name + "_x"] = size.bestMs / sizes[0].bestMs;
     state.counters[name + "_cpu_ms"] = size.bestCpuMs;
     state.counters[name + "_cpu_x"] = size.bestCpuMs / sizes[0].bestCpuMs;
+    if (size.supersample > 1) state.counters[name + "_downscale_ms"] = size.downscaleMs;
   }
 }
 

@@ -155,7 +155,8 @@ void resizeView(int width, int height) {
 
 void toggleDesktopFullscreen() {
   ShowState& state = show();
-  const bool toDesktop = platform::windowMode(state.window) != platform::WindowMode::Desktop;
+  // Any fullscreen (desktop, or the question's display mode) becomes a window.
+  const bool toDesktop = platform::windowMode(state.window) == platform::WindowMode::Window;
   if (!platform::setDesktopFullscreen(state.window, toDesktop, true)) {
     std::fprintf(stderr, "zentrova: Alt+Return: %s\n", platform::lastWindowError());
     return;
