@@ -1,8 +1,5 @@
 #include "app/gl_window.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cstdio>
 #include <string>
 
@@ -49,6 +46,15 @@ int cornerHeight() {
 }
 
 }  // namespace
+
+gfx::Renderer startDrawingLayer(gfx::Renderer wanted) {
+  std::string error;
+  if (gfx::startDrawing(wanted, error)) return wanted;
+  std::fprintf(stderr, "zentrova: the %s renderer cannot run here (%s); drawing with the classic one\n",
+               gfx::rendererName(wanted), error.c_str());
+  gfx::startDrawing(gfx::Renderer::Classic, error);
+  return gfx::Renderer::Classic;
+}
 
 bool createWindow(const char* title, int width, int height, int bits, bool fullscreenRequest) {
   ShowState& state = show();
@@ -107,6 +113,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
                  state.samples > 0 ? (std::to_string(state.samples) + " samples a pixel").c_str()
                                    : "no multisampling");
   }
+  state.settings.renderer = startDrawingLayer(state.settings.renderer);
 
   platform::showAndFocus(state.window);
 
@@ -132,6 +139,7 @@ void destroyWindow() {
   platform::leaveFullscreen(state.window);
 
   if (state.glContext) {
+    gfx::stopDrawing();
     if (!platform::makeGlCurrent(nullptr, nullptr)) shutdownError("Release Of DC And RC Failed.");
     platform::deleteGlContext(state.glContext);
     state.glContext = nullptr;
@@ -146,11 +154,11 @@ void swapWindowBuffers() { platform::swapBuffers(show().window); }
 void resizeView(int width, int height) {
   if (height == 0) height = 1;
   placePicture(show().view);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), kNearPlane, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  gfx::matrixMode(gfx::MatrixStack::Projection);
+  gfx::loadIdentity();
+  gfx::perspective(45.0, static_cast<double>(width) / static_cast<double>(height), kNearPlane, 100.0);
+  gfx::matrixMode(gfx::MatrixStack::ModelView);
+  gfx::loadIdentity();
 }
 
 void toggleDesktopFullscreen() {
@@ -166,12 +174,12 @@ void toggleDesktopFullscreen() {
 }
 
 void setInitialGraphicsState() {
-  glShadeModel(GL_SMOOTH);
-  glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  gfx::smoothShading();
+  gfx::clearColour(0.0f, 0.0f, 0.0f, 0.5f);
+  gfx::clearDepth(1.0);
+  gfx::enable(gfx::Capability::DepthTest);
+  gfx::depthFunc(gfx::DepthFunc::LessEqual);
+  gfx::nicestPerspective();
 }
 
 bool initGraphics() {

@@ -2,6 +2,7 @@
 // The one window with its double-buffered GL context: creation (which runs
 // the start-up), the view that follows its size, its event handler, and the
 // teardown. The handles live in the show record (app/show_state.h).
+#include "gfx/draw.h"
 #include "platform/events.h"
 
 namespace app {
@@ -33,6 +34,11 @@ bool initGraphics();
 // colour (0, 0, 0, 0.5), clear depth 1, depth test less-or-equal, nicest
 // perspective correction.
 void setInitialGraphicsState();
+
+// Starts the drawing layer on the current context with the `wanted`
+// renderer. When the shader renderer cannot run there, one line on stderr
+// says so and the classic one draws instead. Returns the renderer in use.
+gfx::Renderer startDrawingLayer(gfx::Renderer wanted);
 
 // Shows the frame drawn into the back buffer.
 void swapWindowBuffers();

@@ -19,6 +19,7 @@
 
 #include "app/fixed_step.h"
 #include "app/headless_show.h"
+#include "gfx/draw.h"
 #include "platform/headless_gl.h"
 
 namespace app {
@@ -27,6 +28,7 @@ struct HeadlessRun {
   platform::HeadlessGl gl;
   FixedStepCounter counter;      // frames stepped since the start-up; the step is 1 / fps
   bool ended = false;            // the fade-out has finished (the player would exit here)
+  gfx::Renderer renderer = gfx::Renderer::Classic;  // the renderer drawing the run
 };
 
 // Creates a width x height headless context (the picture placed in it as
@@ -36,8 +38,10 @@ struct HeadlessRun {
 // music. The end of the show marks the run ended instead of exiting. Returns
 // false with `error` when no context can be made or a texture cannot be
 // loaded (nothing is left open then).
+// `renderer` draws the frames (with the note and fallback of
+// startDrawingLayer).
 bool openHeadlessRun(HeadlessRun& run, int width, int height, int framesPerSecond, std::string& error,
-                     const PictureFit& fit = {});
+                     gfx::Renderer renderer = gfx::defaultRenderer(), const PictureFit& fit = {});
 
 // One pass of the player's loop: the virtual counter moves on by one frame,
 // then the frame is drawn (clock step, scene, end check, fade-out); with

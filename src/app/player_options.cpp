@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "gfx/draw.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ const std::vector<cli::OptionSpec>& playerSpecs() {
       {"loop", cli::Value::None},             {"frame-log", cli::Value::Optional},
       {"overlay", cli::Value::None},          {"report", cli::Value::None},
       {"msaa", cli::Value::Required},         {"no-vsync", cli::Value::None},
+      {"renderer", cli::Value::Required},
   };
   return specs;
 }
@@ -91,6 +93,13 @@ bool parsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
       options.multisamples = value[0] - '0';
     } else if (name == "no-vsync") {
       options.noVsync = true;
+    } else if (name == "renderer") {
+      gfx::Renderer renderer;
+      if (!gfx::parseRenderer(value, renderer)) {
+        error = "--renderer: expected 'shader' or 'classic', got '" + value + "'";
+        return false;
+      }
+      options.renderer = value;
     }
   }
   return true;
@@ -127,6 +136,10 @@ std::string playerUsage() {
          "                         (default FILE: quorvane-5200.log in the working\n"
          "                         directory)\n"
          "      --overlay          brighten every frame slightly\n"
+         "      --renderer=NAME    how the pictures are drawn: 'shader' (GL 3.3 core or\n"
+         "                         GLES 3 shaders, batched) or 'classic' (fixed-function\n"
+         "                         OpenGL 1.x, the reference the show was first drawn\n"
+         "                         with); the default is " + std::string(gfx::rendererName(gfx::defaultRenderer())) + "\n"
          "      --report           write frame counts, demo times, how closely the\n"
          "                         pictures follow the music, the screen, vsync and\n"
          "                         multisampling to stderr (as does the environment\n"

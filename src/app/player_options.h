@@ -28,6 +28,7 @@ struct PlayerOptions {
   bool report = false;          // --report
   int multisamples = 0;         // --msaa N (2, 4 or 8); 0: none
   bool noVsync = false;         // --no-vsync
+  std::string renderer;         // --renderer; empty: the default
   bool help = false;            // --help
   bool version = false;         // --version
 };

@@ -33,6 +33,7 @@ void applyOptions(const PlayerOptions& options, ShowSettings& settings) {
   if (options.report) settings.reportRun = true;
   settings.multisamples = options.multisamples;
   settings.vsync = !options.noVsync;
+  if (!options.renderer.empty()) gfx::parseRenderer(options.renderer, settings.renderer);
   settings.startTime = options.start;
   settings.loopShow = options.loop;
   if (options.frameLog) {

@@ -44,7 +44,8 @@ struct Backend {
   void (*linearFiltering)();
   void (*pushState)();
   void (*popState)();
-  void (*smoothShadingAndNicestPerspective)();
+  void (*smoothShading)();
+  void (*nicestPerspective)();
 
   void (*clearColour)(float r, float g, float b, float a);
   void (*clearDepth)(double depth);

@@ -86,10 +86,8 @@ void linearFiltering() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 void pushState() { glPushAttrib(GL_ALL_ATTRIB_BITS); }
-void smoothShadingAndNicestPerspective() {
-  glShadeModel(GL_SMOOTH);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-}
+void smoothShading() { glShadeModel(GL_SMOOTH); }
+void nicestPerspective() { glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST); }
 
 void clear(unsigned bits) {
   GLbitfield mask = 0;
@@ -130,7 +128,8 @@ const Backend kClassic = {
     linearFiltering,
     pushState,
     glPopAttrib,
-    smoothShadingAndNicestPerspective,
+    smoothShading,
+    nicestPerspective,
     glClearColor,
     glClearDepth,
     clear,

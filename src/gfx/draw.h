@@ -128,7 +128,8 @@ void popState();
 // Fixed-function quality settings the show asks for at start-up: smooth
 // shading and nicest perspective correction. The shader backend always draws
 // that way.
-void smoothShadingAndNicestPerspective();
+void smoothShading();
+void nicestPerspective();
 
 // ---- Frame --------------------------------------------------------------
 

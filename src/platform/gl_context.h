@@ -11,6 +11,20 @@ using GlDevice = SDL_Window*;
 // A GL rendering context (SDL_GLContext); null when none is current.
 using GlContext = void*;
 
+// The kind of GL context to ask for: a desktop compatibility context (the
+// fixed-function pipeline; the driver picks the version), a desktop 3.3 core
+// context, or OpenGL ES 3.0 (GLES devices, WebGL 2).
+enum class GlProfile { Compatibility, Core33, Es30 };
+
+// Sets the window system's attributes for contexts made from now on (and,
+// on some systems, for windows made from now on): the profile and version.
+void requestGlProfile(GlProfile profile);
+
+// The address of a GL entry point of the current context's driver (GL 1.2
+// and later are not exported by every system's GL library); null when the
+// driver has none.
+void* glProcAddress(const char* name);
+
 // The window of the calling thread's current GL context, or null.
 GlDevice currentGlDevice();
 

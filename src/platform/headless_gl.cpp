@@ -5,7 +5,7 @@
 
 namespace platform {
 
-bool createHeadlessGl(HeadlessGl& gl, int width, int height, std::string& error) {
+bool createHeadlessGl(HeadlessGl& gl, int width, int height, std::string& error, GlProfile profile) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start the offscreen video driver: ") + SDL_GetError();
@@ -18,7 +18,7 @@ bool createHeadlessGl(HeadlessGl& gl, int width, int height, std::string& error)
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  requestGlProfile(profile);
 
   gl.window = SDL_CreateWindow("zentrova-headless", 0, 0, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -1,8 +1,10 @@
 #pragma once
-// A GL compatibility context without a display, for tests, benchmarks and
+// A GL context without a display, for tests, benchmarks and
 // offline capture. Uses SDL's "offscreen" video driver (EGL pbuffer on Mesa),
 // which renders the same pictures as a window under X.
 #include <string>
+
+#include "platform/gl_context.h"
 
 struct SDL_Window;
 
@@ -15,10 +17,11 @@ struct HeadlessGl {
   int height = 0;
 };
 
-// Creates and makes current a width x height context with double buffer,
-// RGBA 8/8/8/8, depth 24 and stencil 8. Returns false and fills `error` when
-// no context can be made.
-bool createHeadlessGl(HeadlessGl& gl, int width, int height, std::string& error);
+// Creates and makes current a width x height context of `profile` with
+// double buffer, RGBA 8/8/8/8, depth 24 and stencil 8. Returns false and
+// fills `error` when no context can be made.
+bool createHeadlessGl(HeadlessGl& gl, int width, int height, std::string& error,
+                      GlProfile profile = GlProfile::Compatibility);
 
 // Releases the context and the window; safe on a record never created.
 void destroyHeadlessGl(HeadlessGl& gl);

@@ -56,8 +56,9 @@ bool setGlAttributes(const SurfaceFormat& format) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, format.multisamples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, format.multisamples > 0 ? format.multisamples : 0);
-  // Immediate mode and the fixed-function pipeline need a compatibility context.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  // Immediate mode and the fixed-function pipeline need a compatibility
+  // context; the shader renderer asks for core or ES.
+  requestGlProfile(format.profile);
   return true;
 }
 
@@ -145,7 +146,11 @@ Window* createWindow(const WindowSettings& settings) {
     SDL_DestroyWindow(sdl);
     return nullptr;
   }
-  auto* window = new Window{sdl, modeSwitch, desktop};
+  auto* window = new Window{};
+  window->sdl = sdl;
+  window->fullscreen = modeSwitch;
+  window->desktop = desktop;
+  window->profile = settings.surface.profile;
   // A window that starts on the whole desktop goes back to its own size,
   // centred, when it becomes a window.
   window->windowedX = desktop ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : 0;
@@ -253,6 +258,11 @@ void placeOnTop(Window* window, int x, int y, Size outerSize) {
 GlDevice windowSurface(Window* window) { return window ? window->sdl : nullptr; }
 
 GlContext createGlContext(Window* window) {
+  return createGlContext(window, window ? window->profile : GlProfile::Compatibility);
+}
+
+GlContext createGlContext(Window* window, GlProfile profile) {
+  requestGlProfile(profile);
   GlContext context = window ? SDL_GL_CreateContext(window->sdl) : nullptr;
   if (!context) fail("cannot create a GL context");
   keepGlDriverLoaded();

@@ -35,6 +35,9 @@ struct SurfaceFormat {
   int stencilBits = 8;
   bool doubleBuffer = true;
   int multisamples = 0;  // samples a pixel asked for (2, 4, 8); 0: no multisampling
+  // Compatibility for the classic renderer; Core33 or Es30 for the shader
+  // renderer.
+  GlProfile profile = GlProfile::Compatibility;
 };
 
 struct WindowSettings {
@@ -102,9 +105,12 @@ void placeOnTop(Window* window, int x, int y, Size outerSize);
 // The window's GL surface, for gl_context.h and swapBuffers.
 GlDevice windowSurface(Window* window);
 
-// A GL compatibility context for the window's surface, made current. Null on
-// failure (lastWindowError()).
+// A GL context of the window's surface profile (SurfaceFormat::profile) for
+// the window's surface, made current. Null on failure (lastWindowError()).
 GlContext createGlContext(Window* window);
+// The same with another profile than the window was made with (for falling
+// back from Core33 to Compatibility on the same window).
+GlContext createGlContext(Window* window, GlProfile profile);
 void deleteGlContext(GlContext context);
 
 // Shows the back buffer.

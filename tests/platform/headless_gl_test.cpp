@@ -33,4 +33,21 @@ TEST_F(HeadlessGlTest, ImmediateModeDrawsAndReadsBack) {
   EXPECT_EQ(corner[2], 255);
 }
 
+// Headless contexts of the shader renderer's profiles: desktop 3.3 core and
+// OpenGL ES 3.
+TEST(HeadlessGlProfileTest, CoreAndEsContexts) {
+  struct Case {
+    platform::GlProfile profile;
+    const char* versionHas;
+  };
+  for (const Case& c : {Case{platform::GlProfile::Core33, "Core Profile"}, Case{platform::GlProfile::Es30, "OpenGL ES 3"}}) {
+    platform::HeadlessGl gl;
+    std::string error;
+    ASSERT_TRUE(platform::createHeadlessGl(gl, 16, 16, error, c.profile)) << error;
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_NE(version.find(c.versionHas), std::string::npos) << version;
+    platform::destroyHeadlessGl(gl);
+  }
+}
+
 }  // namespace

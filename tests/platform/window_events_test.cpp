@@ -2,6 +2,7 @@
 // become typed events of the program's window (other windows' and unnamed
 // keys' events are dropped), named keys keep their key-table numbers, and a
 // window's GL surface has the format it was made with.
+#include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,40 @@ TEST(KeyNames, TableAndRange) {
   EXPECT_EQ(platform::keyIndex(Key::Down), 40);
   EXPECT_EQ(platform::keyIndex(Key::Keypad9), 105);
   EXPECT_EQ(platform::keyIndex(Key::F12), 123);
+}
+
+// The shader renderer asks for a 3.3 core context, the classic one for a
+// compatibility context, on the same kind of window; the window's own
+// profile is the default.
+TEST_F(WindowLayer, ContextsOfEachDesktopProfile) {
+  struct Case {
+    platform::GlProfile profile;
+    const char* versionHas;
+  };
+  for (const Case& c : {Case{platform::GlProfile::Core33, "Core Profile"},
+                        Case{platform::GlProfile::Compatibility, "Compatibility Profile"}}) {
+    platform::GlContext context = platform::createGlContext(window_, c.profile);
+    ASSERT_NE(context, nullptr) << platform::lastWindowError();
+    ASSERT_TRUE(platform::makeGlCurrent(platform::windowSurface(window_), context));
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_NE(version.find(c.versionHas), std::string::npos) << version;
+    platform::makeGlCurrent(nullptr, nullptr);
+    platform::deleteGlContext(context);
+  }
+
+  platform::WindowSettings settings;
+  settings.size = {64, 64};
+  settings.surface.profile = platform::GlProfile::Core33;
+  platform::Window* coreWindow = platform::createWindow(settings);
+  ASSERT_NE(coreWindow, nullptr) << platform::lastWindowError();
+  platform::GlContext context = platform::createGlContext(coreWindow);
+  ASSERT_NE(context, nullptr) << platform::lastWindowError();
+  ASSERT_TRUE(platform::makeGlCurrent(platform::windowSurface(coreWindow), context));
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))).find("Core Profile"),
+            std::string::npos);
+  platform::makeGlCurrent(nullptr, nullptr);
+  platform::deleteGlContext(context);
+  platform::destroyWindow(coreWindow);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "capture/capture.h"
 
-#include <GL/gl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,7 +19,7 @@
 #include "capture/child_process.h"
 #include "capture/downscale.h"
 #include "capture/frame_queue.h"
-#include "capture/frame_readback.h"
+#include "gfx/frame_readback.h"
 #include "capture/heard_music.h"
 #include "capture/png_file.h"
 #include "capture/temp_file.h"
@@ -142,8 +141,8 @@ struct CaptureJob {
   } show;
 
   struct Readback {
-    FrameReadback readback;
-    ~Readback() { destroyReadback(readback); }
+    gfx::FrameReadback readback;
+    ~Readback() { gfx::destroyReadback(readback); }
   } readback;
 
   TempFile videoTemp;
@@ -221,12 +220,13 @@ bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
   report.withMusic = job.toVideo && app::ShowSettings{}.soundEnabled;
   const bool loaded = (!report.withMusic || loadMusic(app::kMusicFile, job.music, error)) &&
                       app::openHeadlessRun(job.show.run, job.width * job.scale, job.height * job.scale, job.fps,
-                                           error, app::PictureFit{job.scale, job.options.stretch});
+                                           error, job.options.renderer, app::PictureFit{job.scale, job.options.stretch});
   if (!loaded) {
     error += "\n" + dataDirNote(places, dataDir);
     return false;
   }
   job.show.open = true;
+  report.renderer = gfx::rendererName(job.show.run.renderer);
   job.show.keep = job.settings.keepContext;
   return true;
 }
@@ -251,7 +251,7 @@ bool prepareOutputs(CaptureJob& job, std::string& error) {
     }
   }
   const int drawnWidth = job.width * job.scale, drawnHeight = job.height * job.scale;
-  if (job.capturing() && !createReadback(job.readback.readback, drawnWidth, drawnHeight)) {
+  if (job.capturing() && !gfx::createReadback(job.readback.readback, drawnWidth, drawnHeight)) {
     error = "the GL context cannot hold two " + std::to_string(drawnWidth) + "x" + std::to_string(drawnHeight) +
             " frames for reading back";
     return false;
@@ -287,7 +287,7 @@ bool handOver(CaptureJob& job, int64_t frame, CaptureReport& report, std::string
   const auto takeStart = Clock::now();
   // A supersampled frame is averaged down here, so that the pool's buffers
   // stay the output's size.
-  const bool taken = takeReadback(job.readback.readback, frame, job.scale > 1 ? job.drawn.data() : pixels);
+  const bool taken = gfx::takeReadback(job.readback.readback, frame, job.scale > 1 ? job.drawn.data() : pixels);
   report.readbackSeconds += secondsSince(takeStart);
   report.copySeconds += secondsSince(takeStart);
   if (taken && job.scale > 1) {
@@ -323,12 +323,12 @@ bool drawFrame(CaptureJob& job, CaptureReport& report, std::string& error) {
   report.lastDemoTime = app::headlessDemoTime();
   if (job.capturing()) {
     const auto readStart = Clock::now();
-    queueReadback(job.readback.readback, job.frame);
+    gfx::queueReadback(job.readback.readback, job.frame);
     report.readbackSeconds += secondsSince(readStart);
     if (job.readPending > 0 && !handOver(job, job.readPending, report, error)) return false;
     job.readPending = job.frame;
   } else {
-    glFinish();
+    gfx::finish();
   }
   report.frameSeconds += secondsSince(stepStart);
   return true;
@@ -486,9 +486,10 @@ std::string summaryLine(const CaptureSettings& settings, const CaptureReport& re
   }
   if (options.stretch) size += " stretched";
   std::snprintf(text, sizeof text,
-                "zentrova-capture: %s at %d fps, %s, to %s in %s: %.1f frames written per second, the show "
-                "at %.2fx real time",
-                span, options.fps, size.c_str(), outputs.c_str(), clockText(report.wallSeconds).c_str(),
+                "zentrova-capture: %s at %d fps, %s, %s renderer, to %s in %s: %.1f frames written per second, "
+                "the show at %.2fx real time",
+                span, options.fps, size.c_str(), report.renderer, outputs.c_str(),
+                clockText(report.wallSeconds).c_str(),
                 static_cast<double>(frames) / wall,
                 static_cast<double>(report.framesStepped) / options.fps / wall);
   return text;
