@@ -5,6 +5,7 @@
 
 #include "app/demo.h"
 #include "app/show_state.h"
+#include "gfx/renderer_start.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -47,13 +48,12 @@ int cornerHeight() {
 
 }  // namespace
 
-gfx::Renderer startDrawingLayer(gfx::Renderer wanted) {
-  std::string error;
-  if (gfx::startDrawing(wanted, error)) return wanted;
-  std::fprintf(stderr, "zentrova: the %s renderer cannot run here (%s); drawing with the classic one\n",
-               gfx::rendererName(wanted), error.c_str());
-  gfx::startDrawing(gfx::Renderer::Classic, error);
-  return gfx::Renderer::Classic;
+bool startDrawingLayer(gfx::Renderer wanted, const gfx::MakeGlContext& makeContext, gfx::Renderer& started,
+                       std::string& error) {
+  std::string note;
+  if (!gfx::startDrawingWithFallback(wanted, makeContext, started, note, error)) return false;
+  if (!note.empty()) std::fprintf(stderr, "zentrova: %s\n", note.c_str());
+  return true;
 }
 
 bool createWindow(const char* title, int width, int height, int bits, bool fullscreenRequest) {
@@ -95,13 +95,28 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   settings.inTaskbar = false;
   settings.surface.colourBits = bits;
   settings.surface.multisamples = state.settings.multisamples;
+  settings.surface.profile = gfx::glProfileFor(state.settings.renderer);
   if (!(state.window = platform::createWindow(settings))) return windowFailed("Window Creation Error.");
   state.windowDC = platform::windowSurface(state.window);
-  if (!(state.glContext = platform::createGlContext(state.window))) {
-    return windowFailed("Can't Create A GL Rendering Context.");
-  }
-  if (!platform::makeGlCurrent(state.windowDC, state.glContext)) {
-    return windowFailed("Can't Activate The GL Rendering Context.");
+  // The context the renderer needs; a compatibility one for the classic
+  // renderer when the shader renderer cannot run.
+  const char* contextFailure = nullptr;
+  const auto makeContext = [&state, &contextFailure](platform::GlProfile profile, std::string& why) {
+    if (state.glContext) platform::deleteGlContext(state.glContext);
+    if (!(state.glContext = platform::createGlContext(state.window, profile))) {
+      contextFailure = "Can't Create A GL Rendering Context.";
+    } else if (!platform::makeGlCurrent(state.windowDC, state.glContext)) {
+      contextFailure = "Can't Activate The GL Rendering Context.";
+    } else {
+      contextFailure = nullptr;
+      return true;
+    }
+    why = platform::lastWindowError();
+    return false;
+  };
+  std::string error;
+  if (!startDrawingLayer(state.settings.renderer, makeContext, state.settings.renderer, error)) {
+    return windowFailed(contextFailure ? contextFailure : "Can't Create A GL Rendering Context.");
   }
   state.swapSync = platform::setSwapSync(state.settings.vsync);
   if (state.settings.vsync && state.swapSync == platform::SwapSync::Off) {
@@ -113,7 +128,6 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
                  state.samples > 0 ? (std::to_string(state.samples) + " samples a pixel").c_str()
                                    : "no multisampling");
   }
-  state.settings.renderer = startDrawingLayer(state.settings.renderer);
 
   platform::showAndFocus(state.window);
 
@@ -149,7 +163,10 @@ void destroyWindow() {
   state.window = nullptr;
 }
 
-void swapWindowBuffers() { platform::swapBuffers(show().window); }
+void swapWindowBuffers() {
+  gfx::endFrame();
+  platform::swapBuffers(show().window);
+}
 
 void resizeView(int width, int height) {
   if (height == 0) height = 1;

@@ -2,7 +2,10 @@
 // The one window with its double-buffered GL context: creation (which runs
 // the start-up), the view that follows its size, its event handler, and the
 // teardown. The handles live in the show record (app/show_state.h).
+#include <string>
+
 #include "gfx/draw.h"
+#include "gfx/renderer_start.h"
 #include "platform/events.h"
 
 namespace app {
@@ -35,10 +38,12 @@ bool initGraphics();
 // perspective correction.
 void setInitialGraphicsState();
 
-// Starts the drawing layer on the current context with the `wanted`
-// renderer. When the shader renderer cannot run there, one line on stderr
-// says so and the classic one draws instead. Returns the renderer in use.
-gfx::Renderer startDrawingLayer(gfx::Renderer wanted);
+// Makes the context the `wanted` renderer needs (through makeContext) and
+// starts the drawing layer on it. When the shader renderer cannot run, one
+// line on stderr says why and the classic one draws instead. `started` is
+// the renderer in use. False with `error` when no renderer can start.
+bool startDrawingLayer(gfx::Renderer wanted, const gfx::MakeGlContext& makeContext, gfx::Renderer& started,
+                       std::string& error);
 
 // Shows the frame drawn into the back buffer.
 void swapWindowBuffers();

@@ -38,8 +38,8 @@ struct HeadlessRun {
 // music. The end of the show marks the run ended instead of exiting. Returns
 // false with `error` when no context can be made or a texture cannot be
 // loaded (nothing is left open then).
-// `renderer` draws the frames (with the note and fallback of
-// startDrawingLayer).
+// `renderer` draws the frames, on the context it needs (with the note and
+// the fallback of startDrawingLayer).
 bool openHeadlessRun(HeadlessRun& run, int width, int height, int framesPerSecond, std::string& error,
                      gfx::Renderer renderer = gfx::defaultRenderer(), const PictureFit& fit = {});
 

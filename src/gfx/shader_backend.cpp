@@ -618,7 +618,8 @@ void popState() {
   d.state = d.savedStates[static_cast<size_t>(--d.savedCount)];
 }
 
-void smoothShadingAndNicestPerspective() {}
+void smoothShading() {}
+void nicestPerspective() {}
 
 // ---- Frame ----------------------------------------------------------------
 
@@ -700,13 +701,15 @@ const Backend kShader = {
     linearFiltering,
     pushState,
     popState,
-    smoothShadingAndNicestPerspective,
+    smoothShading,
+    nicestPerspective,
     clearColour,
     clearDepth,
     clear,
     viewport,
     flush,
     finish,
+    drawBatch,
 };
 
 }  // namespace
