@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/demo.h"
+#include "app/player_options.h"
 #include "app/show_state.h"
 #include "gfx/renderer_start.h"
 #include "platform/message_box.h"
@@ -92,6 +93,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   settings.desktopFullscreen = desktop;
   settings.framed = !fullscreen;
   settings.resizable = !fullscreen;
+  settings.minimumSize = {kMinWindowWidth, kMinWindowHeight};  // as small as --window-size allows
   settings.inTaskbar = false;
   settings.surface.colourBits = bits;
   settings.surface.multisamples = state.settings.multisamples;
