@@ -136,7 +136,7 @@ Window* createWindow(const WindowSettings& settings) {
     return nullptr;
   }
   keepGlDriverLoaded();
-  if (settings.resizable && settings.minimumSize.width > 0 && settings.minimumSize.height > 0)
+  if (settings.minimumSize.width > 0 && settings.minimumSize.height > 0)
     SDL_SetWindowMinimumSize(sdl, settings.minimumSize.width, settings.minimumSize.height);
   if (modeSwitch && SDL_SetWindowDisplayMode(sdl, &mode) != 0) {
     fail("cannot set the fullscreen display mode");

@@ -49,7 +49,7 @@ struct WindowSettings {
   bool desktopFullscreen = false;
   bool framed = true;       // a title bar; fullscreen windows have none
   bool resizable = false;   // a framed window the viewer may resize and maximise
-  Size minimumSize;         // resizable: the smallest the viewer may make it (0 x 0: no limit)
+  Size minimumSize;         // the smallest the viewer may make it, when it can be resized (0 x 0: no limit)
   bool inTaskbar = true;    // false keeps the window out of the taskbar
   SurfaceFormat surface;
 };
