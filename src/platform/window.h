@@ -59,9 +59,8 @@ struct WindowSettings {
 // aware: its drawable may have more pixels than the window has points
 // (drawableSize). When the driver has no surface with the samples asked
 // for, fewer are tried (8, 4, 2), down to none (surfaceSamples says what the
-// context got). Null on
-// failure, with lastWindowError() naming the step and the window system's
-// reason.
+// context got). Null on failure, with lastWindowError() naming the step and
+// the window system's reason.
 Window* createWindow(const WindowSettings& settings);
 
 // The window's GL drawable in pixels (on HiDPI screens larger than the
@@ -91,8 +90,9 @@ const char* windowModeName(WindowMode mode);
 // and frees the window. Null is ignored.
 void destroyWindow(Window* window);
 
-// Leaves the fullscreen mode: the display's own mode is back. True when
-// nothing was changed or the switch back worked.
+// Leaves the fullscreen display mode (the display's own mode is back) or
+// desktop fullscreen. True when nothing was changed or the switch back
+// worked.
 bool leaveFullscreen(Window* window);
 
 // Shows the window, raises it and gives it the keyboard focus.
