@@ -10,6 +10,8 @@ include(CMakePackageConfigHelpers)
 
 set(ZENTROVA_DATADIR "${CMAKE_INSTALL_DATADIR}/zentrova")
 set(zentrova_stage "${PROJECT_BINARY_DIR}/install-stage")
+# Who the packages and their changelog name as maintainer.
+set(ZENTROVA_MAINTAINER "Zentrova authors <zentrova@example.org>")
 
 # ---- runtime ---------------------------------------------------------------
 
@@ -90,30 +92,64 @@ add_custom_target(zentrova_man_pages ALL DEPENDS ${zentrova_man_pages})
 install(FILES ${zentrova_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 
 # Documents. copyright and changelog.gz are where Debian looks for them.
-install(FILES README.md LICENSE THIRD_PARTY_NOTICES.md packaging/copyright
+install(FILES README.md NEWS.md LICENSE THIRD_PARTY_NOTICES.md packaging/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+# The guide beside the README, so that the README's links and pictures work
+# in the installed copy too.
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT runtime
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "*.webp")
+# Debian's changelog is made from NEWS.md (cmake/ZentrovaChangelog.cmake),
+# whose newest entry must be this version.
 set(zentrova_changelog ${zentrova_stage}/changelog.gz)
-zentrova_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${zentrova_changelog})
+add_custom_command(OUTPUT ${zentrova_stage}/changelog
+  COMMAND ${CMAKE_COMMAND} -DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md -DOUTPUT=${zentrova_stage}/changelog
+          -DVERSION=${PROJECT_VERSION} "-DMAINTAINER=${ZENTROVA_MAINTAINER}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/ZentrovaChangelog.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/NEWS.md ${PROJECT_SOURCE_DIR}/cmake/ZentrovaChangelog.cmake
+  COMMENT "Debian changelog from NEWS.md"
+  VERBATIM)
+zentrova_gzip(${zentrova_stage}/changelog ${zentrova_changelog})
 add_custom_target(zentrova_changelog ALL DEPENDS ${zentrova_changelog})
 install(FILES ${zentrova_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 
 # ---- model3ds-dev ----------------------------------------------------------
 
 # The loader and the geometry it uses (Vector); neither needs GL, SDL or the
-# engine. Consumers get C++17 and the installed headers.
-set(zentrova_model3ds_includedir ${CMAKE_INSTALL_INCLUDEDIR}/zentrova)
+# engine. Consumers get C++17 and <prefix>/include, from which the headers are
+# included as <zentrova/model3ds/model3ds.h>.
 set_target_properties(zentrova_model3ds PROPERTIES EXPORT_NAME model3ds)
 set_target_properties(zentrova_geometry PROPERTIES EXPORT_NAME geometry)
 foreach(target zentrova_model3ds zentrova_geometry)
   target_compile_features(${target} INTERFACE cxx_std_17)
-  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${zentrova_model3ds_includedir}>)
+  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 endforeach()
 install(TARGETS zentrova_model3ds zentrova_geometry EXPORT zentrova_model3ds_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT model3ds-dev)
+
 # The public headers only; the reader, chunk ids and passes stay internal.
-install(FILES src/model3ds/model3ds.h src/model3ds/records.h src/model3ds/keyframes.h
-  DESTINATION ${zentrova_model3ds_includedir}/model3ds COMPONENT model3ds-dev)
-install(FILES src/geometry/vector.h DESTINATION ${zentrova_model3ds_includedir}/geometry COMPONENT model3ds-dev)
+# In the tree every header includes others as "subsystem/file.h" from src/;
+# the installed copies sit under include/zentrova/ and include each other as
+# <zentrova/subsystem/file.h>, so a user's include path holds only
+# <prefix>/include and the library's folder names cannot collide with the
+# user's own. The copies are made at build time and differ from the sources
+# in those include lines only (cmake/ZentrovaPublicHeader.cmake, which also
+# refuses a public header that includes an internal one).
+set(zentrova_public_headers model3ds/model3ds.h model3ds/records.h model3ds/keyframes.h geometry/vector.h)
+string(REPLACE ";" "," zentrova_public_list "${zentrova_public_headers}")
+set(zentrova_header_copies "")
+foreach(header IN LISTS zentrova_public_headers)
+  set(copy ${zentrova_stage}/include/zentrova/${header})
+  get_filename_component(subdir ${header} DIRECTORY)
+  add_custom_command(OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/src/${header} -DOUTPUT=${copy}
+            -DPUBLIC=${zentrova_public_list} -P ${PROJECT_SOURCE_DIR}/cmake/ZentrovaPublicHeader.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/src/${header} ${PROJECT_SOURCE_DIR}/cmake/ZentrovaPublicHeader.cmake
+    COMMENT "Installed form of ${header}"
+    VERBATIM)
+  list(APPEND zentrova_header_copies ${copy})
+  install(FILES ${copy} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zentrova/${subdir} COMPONENT model3ds-dev)
+endforeach()
+add_custom_target(zentrova_public_headers ALL DEPENDS ${zentrova_header_copies})
 
 set(zentrova_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/zentrova_model3ds)
 install(EXPORT zentrova_model3ds_targets NAMESPACE zentrova:: FILE zentrova_model3ds-targets.cmake

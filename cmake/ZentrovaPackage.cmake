@@ -4,7 +4,7 @@
 # CPACK_GENERATOR per platform.
 set(CPACK_PACKAGE_NAME zentrova)
 set(CPACK_PACKAGE_VENDOR "The Zentrova authors")
-set(CPACK_PACKAGE_CONTACT "Zentrova authors <zentrova@example.org>")
+set(CPACK_PACKAGE_CONTACT "${ZENTROVA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time audiovisual show with music")
 set(CPACK_PACKAGE_DESCRIPTION
   "Zentrova plays a fixed, time-choreographed sequence of animated pictures\n"

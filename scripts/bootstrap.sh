@@ -24,6 +24,8 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils x11-apps libx11-dev
   ffmpeg libjpeg-turbo-progs lib3ds-dev assimp-utils libassimp-dev python3
+  # the front page's animated preview: WebP through Pillow (make-preview.sh, its test)
+  python3-pil
   # install and package: man pages, .deb checks, desktop entry check
   help2man dpkg-dev lintian file desktop-file-utils
   # zentrova-framelog draws its chart with gnuplot

@@ -57,8 +57,11 @@ mkdir -p "$stage"
 cp "$out/bin/zentrova.exe" "$out/bin/model3ds-info.exe" "$stage/"
 x86_64-w64-mingw32-strip "$stage"/*.exe
 cp -r build/bin/music build/bin/textures "$stage/"
-for doc in README.md LICENSE; do
+for doc in README.md NEWS.md LICENSE; do
   [ -f "$doc" ] && cp "$doc" "$stage/"
 done
+# The guide beside the README, whose links lead into it.
+mkdir -p "$stage/docs"
+cp docs/*.md docs/*.png docs/*.webp "$stage/docs/"
 (cd "$out/package" && cmake -E tar cf "$out/$name.zip" --format=zip "$name")
 echo "build-windows: $out/$name.zip"

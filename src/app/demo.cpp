@@ -1,6 +1,6 @@
 #include "app/demo.h"
 
-#include <GL/gl.h>
+#include "gfx/draw.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -154,8 +154,7 @@ bool startDemo(const StartSteps& steps, const CounterSource& counter, const Musi
   state.renderTarget.create();
   state.engine.textureBase = 0;
   // The currently bound texture is GL's default one at this point.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gfx::linearFiltering();
 
   // The one scene: loads the ten textures and builds the ribbons, which may
   // take seconds, before the music starts. The show record owns it.
@@ -186,8 +185,8 @@ FrameEnd renderFrame() {
   if (state.demoClock.demoTime > 2.0 && !state.ending && runReportAsked())
     addMusicOffset(musicOffset, state.demoClock.music, state.demoClock.demoTime, state.demoClock.dt);
 
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
+  gfx::clear(gfx::kClearColour | gfx::kClearDepth);
+  gfx::loadIdentity();
   state.engine.textureBase = 0;
   // The scene slows the step down in places; it gets a copy, the clock's own
   // dt stays as it was.
@@ -226,6 +225,7 @@ void reportFirstFrameIfAsked() {
 void reportRunIfAsked() {
   ShowState& state = show();
   if (!runReportAsked()) return;
+  std::fprintf(stderr, "zentrova: renderer %s\n", gfx::rendererName(state.settings.renderer));
   std::fprintf(stderr, "zentrova: %lld frames drawn, demo time %.6f, fade start %.6f, last step %.6f\n",
                state.framesDrawn, state.demoClock.demoTime, state.fadeStart, state.demoClock.dt);
   if (musicOffset.frames > 0)

@@ -1,6 +1,5 @@
 // The fade-out at the end of the show and the brightening overlay.
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gfx/draw.h"
 
 #include "app/demo.h"
 #include "app/show_state.h"
@@ -29,52 +28,52 @@ bool fadeOutStep() {
   if (show().settings.soundEnabled) sound::setVolume(level.volume);
 
   // Darken: multiply the picture by (1 - fade).
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, 1.0, kNearPlane, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glPushMatrix();
-  glLoadIdentity();
-  gluLookAt(0.0, 3.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
-  glScalef(1.0f, 1.0f, 0.7f);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-  glDisable(GL_LIGHTING);
-  const auto fade = static_cast<GLfloat>(level.fade);
-  glColor3f(fade, fade, fade);
-  glDisable(GL_TEXTURE_2D);
+  gfx::pushState();
+  gfx::matrixMode(gfx::MatrixStack::Projection);
+  gfx::loadIdentity();
+  gfx::perspective(45.0, 1.0, kNearPlane, 100.0);
+  gfx::matrixMode(gfx::MatrixStack::ModelView);
+  gfx::loadIdentity();
+  gfx::pushMatrix();
+  gfx::loadIdentity();
+  gfx::lookAt(0.0, 3.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
+  gfx::scale(1.0f, 1.0f, 0.7f);
+  gfx::enable(gfx::Capability::Blend);
+  gfx::blendFunc(gfx::BlendFactor::Zero, gfx::BlendFactor::OneMinusSrcColor);
+  gfx::disable(gfx::Capability::Lighting);
+  const auto fade = static_cast<float>(level.fade);
+  gfx::colour(fade, fade, fade);
+  gfx::disable(gfx::Capability::Texture2D);
   const double angle = 0.0, size = 50.0;  // covers the whole view at this distance
   drawFacingQuad(angle, size, size);
-  glPopMatrix();
-  glPopAttrib();
+  gfx::popMatrix();
+  gfx::popState();
 
   return level.finished;
 }
 
 void drawOverlay() {
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  gfx::pushState();
   resetDrawState();
-  glPushMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(75.0, 1.0, 0.01, 10.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  gluLookAt(0.0, 1.2, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glColor3f(0.018f, 0.018f, 0.018f);
-  glPushMatrix();
+  gfx::pushMatrix();
+  gfx::matrixMode(gfx::MatrixStack::Projection);
+  gfx::loadIdentity();
+  gfx::perspective(75.0, 1.0, 0.01, 10.0);
+  gfx::matrixMode(gfx::MatrixStack::ModelView);
+  gfx::loadIdentity();
+  gfx::lookAt(0.0, 1.2, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
+  gfx::disable(gfx::Capability::DepthTest);
+  gfx::disable(gfx::Capability::Lighting);
+  gfx::disable(gfx::Capability::Texture2D);
+  gfx::enable(gfx::Capability::Blend);
+  gfx::blendFunc(gfx::BlendFactor::One, gfx::BlendFactor::One);
+  gfx::colour(0.018f, 0.018f, 0.018f);
+  gfx::pushMatrix();
   const double angle = 0.0, size = 3.0;
   drawFacingQuad(angle, size, size);
-  glPopMatrix();
-  glPopMatrix();
-  glPopAttrib();
+  gfx::popMatrix();
+  gfx::popMatrix();
+  gfx::popState();
 }
 
 }  // namespace app

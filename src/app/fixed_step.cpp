@@ -1,15 +1,11 @@
 #include "app/fixed_step.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/demo.h"
-
-#ifndef GL_RASTERIZER_DISCARD
-#define GL_RASTERIZER_DISCARD 0x8C89
-#endif
+#include "gfx/draw.h"
 
 namespace app {
 
@@ -37,16 +33,16 @@ int64_t firstFrameAtOrAfter(double seconds, int64_t fps) {
 }
 
 bool rasterizerDiscardAvailable() {
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const std::string version = gfx::glVersion();
   int major = 0, minor = 0;
-  return version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && major >= 3;
+  return std::sscanf(version.c_str(), "%d.%d", &major, &minor) == 2 && major >= 3;
 }
 
 void setRasterizerDiscard(bool on) {
   if (on) {
-    glEnable(GL_RASTERIZER_DISCARD);
+    gfx::enable(gfx::Capability::RasterizerDiscard);
   } else {
-    glDisable(GL_RASTERIZER_DISCARD);
+    gfx::disable(gfx::Capability::RasterizerDiscard);
   }
 }
 

@@ -1,13 +1,11 @@
 #include "app/gl_window.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cstdio>
 #include <string>
 
 #include "app/demo.h"
 #include "app/show_state.h"
+#include "gfx/renderer_start.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -50,6 +48,14 @@ int cornerHeight() {
 
 }  // namespace
 
+bool startDrawingLayer(gfx::Renderer wanted, const gfx::MakeGlContext& makeContext, gfx::Renderer& started,
+                       std::string& error) {
+  std::string note;
+  if (!gfx::startDrawingWithFallback(wanted, makeContext, started, note, error)) return false;
+  if (!note.empty()) std::fprintf(stderr, "zentrova: %s\n", note.c_str());
+  return true;
+}
+
 bool createWindow(const char* title, int width, int height, int bits, bool fullscreenRequest) {
   ShowState& state = show();
   bool& fullscreen = state.settings.fullscreen;
@@ -83,13 +89,28 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   settings.framed = !fullscreen;
   settings.inTaskbar = false;
   settings.surface.colourBits = bits;
+  settings.surface.profile = gfx::glProfileFor(state.settings.renderer);
   if (!(state.window = platform::createWindow(settings))) return windowFailed("Window Creation Error.");
   state.windowDC = platform::windowSurface(state.window);
-  if (!(state.glContext = platform::createGlContext(state.window))) {
-    return windowFailed("Can't Create A GL Rendering Context.");
-  }
-  if (!platform::makeGlCurrent(state.windowDC, state.glContext)) {
-    return windowFailed("Can't Activate The GL Rendering Context.");
+  // The context the renderer needs; a compatibility one for the classic
+  // renderer when the shader renderer cannot run.
+  const char* contextFailure = nullptr;
+  const auto makeContext = [&state, &contextFailure](platform::GlProfile profile, std::string& why) {
+    if (state.glContext) platform::deleteGlContext(state.glContext);
+    if (!(state.glContext = platform::createGlContext(state.window, profile))) {
+      contextFailure = "Can't Create A GL Rendering Context.";
+    } else if (!platform::makeGlCurrent(state.windowDC, state.glContext)) {
+      contextFailure = "Can't Activate The GL Rendering Context.";
+    } else {
+      contextFailure = nullptr;
+      return true;
+    }
+    why = platform::lastWindowError();
+    return false;
+  };
+  std::string error;
+  if (!startDrawingLayer(state.settings.renderer, makeContext, state.settings.renderer, error)) {
+    return windowFailed(contextFailure ? contextFailure : "Can't Create A GL Rendering Context.");
   }
 
   platform::showAndFocus(state.window);
@@ -111,6 +132,7 @@ void destroyWindow() {
   if (state.settings.fullscreen) platform::leaveFullscreen(state.window);
 
   if (state.glContext) {
+    gfx::stopDrawing();
     if (!platform::makeGlCurrent(nullptr, nullptr)) shutdownError("Release Of DC And RC Failed.");
     platform::deleteGlContext(state.glContext);
     state.glContext = nullptr;
@@ -120,25 +142,28 @@ void destroyWindow() {
   state.window = nullptr;
 }
 
-void swapWindowBuffers() { platform::swapBuffers(show().window); }
+void swapWindowBuffers() {
+  gfx::endFrame();
+  platform::swapBuffers(show().window);
+}
 
 void resizeView(int width, int height) {
   if (height == 0) height = 1;
-  glViewport(0, 0, cornerWidth(), cornerHeight());
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), kNearPlane, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  gfx::viewport(0, 0, cornerWidth(), cornerHeight());
+  gfx::matrixMode(gfx::MatrixStack::Projection);
+  gfx::loadIdentity();
+  gfx::perspective(45.0, static_cast<double>(width) / static_cast<double>(height), kNearPlane, 100.0);
+  gfx::matrixMode(gfx::MatrixStack::ModelView);
+  gfx::loadIdentity();
 }
 
 void setInitialGraphicsState() {
-  glShadeModel(GL_SMOOTH);
-  glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  gfx::smoothShading();
+  gfx::clearColour(0.0f, 0.0f, 0.0f, 0.5f);
+  gfx::clearDepth(1.0);
+  gfx::enable(gfx::Capability::DepthTest);
+  gfx::depthFunc(gfx::DepthFunc::LessEqual);
+  gfx::nicestPerspective();
 }
 
 bool initGraphics() {

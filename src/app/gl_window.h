@@ -2,6 +2,10 @@
 // The one window with its double-buffered GL context: creation (which runs
 // the start-up), the view that follows its size, its event handler, and the
 // teardown. The handles live in the show record (app/show_state.h).
+#include <string>
+
+#include "gfx/draw.h"
+#include "gfx/renderer_start.h"
 #include "platform/events.h"
 
 namespace app {
@@ -27,6 +31,13 @@ bool initGraphics();
 // colour (0, 0, 0, 0.5), clear depth 1, depth test less-or-equal, nicest
 // perspective correction.
 void setInitialGraphicsState();
+
+// Makes the context the `wanted` renderer needs (through makeContext) and
+// starts the drawing layer on it. When the shader renderer cannot run, one
+// line on stderr says why and the classic one draws instead. `started` is
+// the renderer in use. False with `error` when no renderer can start.
+bool startDrawingLayer(gfx::Renderer wanted, const gfx::MakeGlContext& makeContext, gfx::Renderer& started,
+                       std::string& error);
 
 // Shows the frame drawn into the back buffer.
 void swapWindowBuffers();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/fixed_step.h"
+#include "gfx/draw.h"
 #include "platform/headless_gl.h"
 
 namespace app {
@@ -26,6 +27,7 @@ struct HeadlessRun {
   platform::HeadlessGl gl;
   FixedStepCounter counter;      // frames stepped since the start-up; the step is 1 / fps
   bool ended = false;            // the fade-out has finished (the player would exit here)
+  gfx::Renderer renderer = gfx::Renderer::Classic;  // the renderer drawing the run
 };
 
 // Creates a width x height headless context and runs the player's start-up
@@ -34,7 +36,10 @@ struct HeadlessRun {
 // music. The end of the show marks the run ended instead of exiting. Returns
 // false with `error` when no context can be made or a texture cannot be
 // loaded (nothing is left open then).
-bool openHeadlessRun(HeadlessRun& run, int width, int height, int framesPerSecond, std::string& error);
+// `renderer` draws the frames, on the context it needs (with the note and
+// the fallback of startDrawingLayer).
+bool openHeadlessRun(HeadlessRun& run, int width, int height, int framesPerSecond, std::string& error,
+                     gfx::Renderer renderer = gfx::defaultRenderer());
 
 // One pass of the player's loop: the virtual counter moves on by one frame,
 // then the frame is drawn (clock step, scene, end check, fade-out); with

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "gfx/draw.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ const std::vector<cli::OptionSpec>& playerSpecs() {
       {"data-dir", cli::Value::Required},     {"start", cli::Value::Required},
       {"loop", cli::Value::None},             {"frame-log", cli::Value::Optional},
       {"overlay", cli::Value::None},          {"report", cli::Value::None},
+      {"renderer", cli::Value::Required},
   };
   return specs;
 }
@@ -70,6 +72,13 @@ bool parsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
       options.overlay = true;
     } else if (name == "report") {
       options.report = true;
+    } else if (name == "renderer") {
+      gfx::Renderer renderer;
+      if (!gfx::parseRenderer(value, renderer)) {
+        error = "--renderer: expected 'shader' or 'classic', got '" + value + "'";
+        return false;
+      }
+      options.renderer = value;
     }
   }
   return true;
@@ -98,6 +107,10 @@ std::string playerUsage() {
          "                         (default FILE: quorvane-5200.log in the working\n"
          "                         directory)\n"
          "      --overlay          brighten every frame slightly\n"
+         "      --renderer=NAME    how the pictures are drawn: 'shader' (GL 3.3 core or\n"
+         "                         GLES 3 shaders, batched) or 'classic' (fixed-function\n"
+         "                         OpenGL 1.x, the reference the show was first drawn\n"
+         "                         with); the default is " + std::string(gfx::rendererName(gfx::defaultRenderer())) + "\n"
          "      --report           write frame counts, demo times and how closely the\n"
          "                         pictures follow the music to stderr (as does the\n"
          "                         environment variable ZENTROVA_REPORT_RUN=1)\n"

@@ -26,6 +26,7 @@ struct PlayerOptions {
   std::string frameLogFile;     // its file; empty: the default name
   bool overlay = false;         // --overlay
   bool report = false;          // --report
+  std::string renderer;         // --renderer; empty: the default
   bool help = false;            // --help
   bool version = false;         // --version
 };

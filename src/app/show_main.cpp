@@ -31,6 +31,7 @@ void applyOptions(const PlayerOptions& options, ShowSettings& settings) {
   if (options.noSound) settings.soundEnabled = false;
   if (options.overlay) settings.overlayEnabled = true;
   if (options.report) settings.reportRun = true;
+  if (!options.renderer.empty()) gfx::parseRenderer(options.renderer, settings.renderer);
   settings.startTime = options.start;
   settings.loopShow = options.loop;
   if (options.frameLog) {

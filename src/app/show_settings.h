@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/build_settings.h"
+#include "gfx/draw.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ struct ShowSettings {
   bool reportRun = false;                         // the run report on stderr
   double startTime = 0.0;                         // demo time the show begins at, seconds
   bool loopShow = false;                          // start again after the fade-out
+  gfx::Renderer renderer = gfx::defaultRenderer();  // how the pictures are drawn
 };
 
 }  // namespace app

@@ -44,7 +44,8 @@ struct Backend {
   void (*linearFiltering)();
   void (*pushState)();
   void (*popState)();
-  void (*smoothShadingAndNicestPerspective)();
+  void (*smoothShading)();
+  void (*nicestPerspective)();
 
   void (*clearColour)(float r, float g, float b, float a);
   void (*clearDepth)(double depth);
@@ -52,6 +53,7 @@ struct Backend {
   void (*viewport)(int x, int y, int width, int height);
   void (*flush)();
   void (*finish)();
+  void (*endFrame)();
 };
 
 const Backend& classicBackend();

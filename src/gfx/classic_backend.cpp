@@ -86,10 +86,11 @@ void linearFiltering() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 void pushState() { glPushAttrib(GL_ALL_ATTRIB_BITS); }
-void smoothShadingAndNicestPerspective() {
-  glShadeModel(GL_SMOOTH);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-}
+void smoothShading() { glShadeModel(GL_SMOOTH); }
+void nicestPerspective() { glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST); }
+
+// The GL has drawn every call already.
+void endFrame() {}
 
 void clear(unsigned bits) {
   GLbitfield mask = 0;
@@ -130,13 +131,15 @@ const Backend kClassic = {
     linearFiltering,
     pushState,
     glPopAttrib,
-    smoothShadingAndNicestPerspective,
+    smoothShading,
+    nicestPerspective,
     glClearColor,
     glClearDepth,
     clear,
     glViewport,
     glFlush,
     glFinish,
+    endFrame,
 };
 
 }  // namespace

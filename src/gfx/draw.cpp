@@ -86,12 +86,14 @@ void bindTexture(uint32_t name) { use().bindTexture(name); }
 void linearFiltering() { use().linearFiltering(); }
 void pushState() { use().pushState(); }
 void popState() { use().popState(); }
-void smoothShadingAndNicestPerspective() { use().smoothShadingAndNicestPerspective(); }
+void smoothShading() { use().smoothShading(); }
+void nicestPerspective() { use().nicestPerspective(); }
 
 void clearColour(float r, float g, float b, float a) { use().clearColour(r, g, b, a); }
 void clearDepth(double depth) { use().clearDepth(depth); }
 void clear(unsigned bits) { use().clear(bits); }
 void viewport(int x, int y, int width, int height) { use().viewport(x, y, width, height); }
+void endFrame() { use().endFrame(); }
 void flush() { use().flush(); }
 void finish() { use().finish(); }
 

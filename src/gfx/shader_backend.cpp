@@ -638,7 +638,8 @@ void popState() {
   d.state = d.savedStates[static_cast<size_t>(--d.savedCount)];
 }
 
-void smoothShadingAndNicestPerspective() {}
+void smoothShading() {}
+void nicestPerspective() {}
 
 // ---- Frame ----------------------------------------------------------------
 
@@ -720,13 +721,15 @@ const Backend kShader = {
     linearFiltering,
     pushState,
     popState,
-    smoothShadingAndNicestPerspective,
+    smoothShading,
+    nicestPerspective,
     clearColour,
     clearDepth,
     clear,
     viewport,
     flush,
     finish,
+    drawBatch,
 };
 
 }  // namespace

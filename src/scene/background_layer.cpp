@@ -1,4 +1,4 @@
-#include <GL/gl.h>
+#include "gfx/draw.h"
 
 #include <cmath>
 
@@ -19,8 +19,8 @@ Vector backgroundColour(double time) {
 
 void clearBackground(double time) {
   const Vector o = backgroundColour(time);
-  glClearColor(static_cast<float>(o.x), static_cast<float>(o.y), static_cast<float>(o.z), 0.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  gfx::clearColour(static_cast<float>(o.x), static_cast<float>(o.y), static_cast<float>(o.z), 0.0f);
+  gfx::clear(gfx::kClearColour | gfx::kClearDepth);
+  gfx::matrixMode(gfx::MatrixStack::ModelView);
+  gfx::loadIdentity();
 }

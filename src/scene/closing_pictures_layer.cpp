@@ -1,5 +1,4 @@
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gfx/draw.h"
 
 #include "scene/clamp01.h"
 #include "scene/draw_helpers.h"
@@ -19,35 +18,35 @@ namespace {
 
 void drawPicture(Engine& engine, int32_t texture, double alpha, double size) {
   engine.bindTexture(texture);
-  glPushMatrix();
-  glColor4f(1.0f, 0.8f, 0.8f, static_cast<float>(alpha));
+  gfx::pushMatrix();
+  gfx::colour(1.0f, 0.8f, 0.8f, static_cast<float>(alpha));
   drawFacingQuad(0.0, size, size);
-  glPopMatrix();
+  gfx::popMatrix();
 }
 
 }  // namespace
 
 void drawClosingPictures(double time, Engine& engine) {
-  glPushMatrix();
-  glLoadIdentity();
-  gluLookAt(0.0, 0.0, 11.0 - (time - 55.0) * 0.4, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);  // moving in
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_TEXTURE_2D);
+  gfx::pushMatrix();
+  gfx::loadIdentity();
+  gfx::lookAt(0.0, 0.0, 11.0 - (time - 55.0) * 0.4, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);  // moving in
+  gfx::enable(gfx::Capability::Blend);
+  gfx::blendFunc(gfx::BlendFactor::SrcAlpha, gfx::BlendFactor::OneMinusSrcAlpha);
+  gfx::enable(gfx::Capability::Texture2D);
   const ClosingAlphas alphas = closingPictureAlphas(time);
 
   // Pass 0 is the shadow at x = 0.1, pass 1 the pictures at x = 0.2: the
   // translations add up.
   for (int pass = 0; pass < 2; ++pass) {
-    glTranslatef(0.1f, 0.0f, 0.0f);
+    gfx::translate(0.1f, 0.0f, 0.0f);
     if (pass == 0) {
-      glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+      gfx::blendFunc(gfx::BlendFactor::Zero, gfx::BlendFactor::OneMinusSrcAlpha);
     } else {
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      gfx::blendFunc(gfx::BlendFactor::SrcAlpha, gfx::BlendFactor::OneMinusSrcAlpha);
     }
     drawPicture(engine, kClosingPicture1, alphas.a1, 3.0);
     drawPicture(engine, kClosingPicture2, alphas.a2, 2.5);
     drawPicture(engine, kClosingPicture3, alphas.a3, 1.7);
   }
-  glPopMatrix();
+  gfx::popMatrix();
 }

@@ -1,10 +1,10 @@
 #include "scene/draw_helpers.h"
 
-#include <GL/gl.h>
+#include "gfx/draw.h"
 
 void drawFacingQuad(const double& angle, const double& xScale, const double& yScale) {
-  GLfloat matrix[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+  float matrix[16];
+  gfx::modelViewMatrix(matrix);
   // Column-major: keep the translation (12..14) and the bottom row (3, 7, 11, 15).
   matrix[0] = 1.0f;
   matrix[1] = 0.0f;
@@ -15,26 +15,26 @@ void drawFacingQuad(const double& angle, const double& xScale, const double& ySc
   matrix[8] = 0.0f;
   matrix[9] = 0.0f;
   matrix[10] = 1.0f;
-  glLoadMatrixf(matrix);
-  glScalef(static_cast<float>(xScale), static_cast<float>(yScale), 0.0f);
-  glRotatef(static_cast<float>(angle), 0.0f, 0.0f, 1.0f);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 0.0f);
-  glVertex3f(-1.0f, -1.0f, 0.0f);
-  glTexCoord2f(1.0f, 0.0f);
-  glVertex3f(1.0f, -1.0f, 0.0f);
-  glTexCoord2f(1.0f, 1.0f);
-  glVertex3f(1.0f, 1.0f, 0.0f);
-  glTexCoord2f(0.0f, 1.0f);
-  glVertex3f(-1.0f, 1.0f, 0.0f);
-  glEnd();
+  gfx::loadMatrix(matrix);
+  gfx::scale(static_cast<float>(xScale), static_cast<float>(yScale), 0.0f);
+  gfx::rotate(static_cast<float>(angle), 0.0f, 0.0f, 1.0f);
+  gfx::begin(gfx::Primitive::Quads);
+  gfx::texCoord(0.0f, 0.0f);
+  gfx::vertex(-1.0f, -1.0f, 0.0f);
+  gfx::texCoord(1.0f, 0.0f);
+  gfx::vertex(1.0f, -1.0f, 0.0f);
+  gfx::texCoord(1.0f, 1.0f);
+  gfx::vertex(1.0f, 1.0f, 0.0f);
+  gfx::texCoord(0.0f, 1.0f);
+  gfx::vertex(-1.0f, 1.0f, 0.0f);
+  gfx::end();
 }
 
 void resetDrawState() {
-  glDisable(GL_BLEND);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_COLOR_MATERIAL);
-  glDisable(GL_LIGHT0);
-  glDisable(GL_TEXTURE_2D);
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  gfx::disable(gfx::Capability::Blend);
+  gfx::disable(gfx::Capability::Lighting);
+  gfx::disable(gfx::Capability::ColorMaterial);
+  gfx::disable(gfx::Capability::Light0);
+  gfx::disable(gfx::Capability::Texture2D);
+  gfx::colour(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -1,6 +1,6 @@
 #include "scene/engine.h"
 
-#include <GL/gl.h>
+#include "gfx/draw.h"
 
 #include "gfx/texture.h"
 #include "model3ds/model3ds.h"
@@ -9,7 +9,7 @@ Engine::Engine() : models(std::make_unique<Model3ds[]>(kModelCount)) {}
 
 Engine::~Engine() = default;
 
-void Engine::bindTexture(int32_t id) { glBindTexture(GL_TEXTURE_2D, textureNames[textureBase + id]); }
+void Engine::bindTexture(int32_t id) { gfx::bindTexture(textureNames[textureBase + id]); }
 
 void Engine::createEmptyTexture(int32_t id, int32_t width, int32_t height) {
   textureNames[textureBase + id] = makeEmptyTexture(width, height);

@@ -1,5 +1,4 @@
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gfx/draw.h"
 
 #include <cmath>
 
@@ -16,22 +15,22 @@ namespace {
 constexpr int kFlowers = 10;
 
 void drawSpriteAt(double x, double y, double angle, double scale) {
-  glPushMatrix();
-  glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
+  gfx::pushMatrix();
+  gfx::translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
   drawFacingQuad(angle, scale, scale);
-  glPopMatrix();
+  gfx::popMatrix();
 }
 
 }  // namespace
 
 void drawFlowers(double time, Engine& engine) {
-  glPushMatrix();
-  glLoadIdentity();
-  gluLookAt(0.0, 0.0, 8.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+  gfx::pushMatrix();
+  gfx::loadIdentity();
+  gfx::lookAt(0.0, 0.0, 8.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
   engine.bindTexture(kFlowerTexture);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_TEXTURE_2D);
+  gfx::enable(gfx::Capability::Blend);
+  gfx::blendFunc(gfx::BlendFactor::SrcAlpha, gfx::BlendFactor::OneMinusSrcAlpha);
+  gfx::enable(gfx::Capability::Texture2D);
   seedRandom(1000);
 
   // Nine draws per flower in every frame, visible or not.
@@ -50,15 +49,15 @@ void drawFlowers(double time, Engine& engine) {
     const double angle = (2.0 * d5 - 1.0) * time * 40.0 - (1.0 - g) * 200.0;
 
     // Shadow: darkens where the sprite is opaque, 0.2 to the right.
-    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1.0f, 1.0f, 1.0f, static_cast<float>(0.1 * b));
+    gfx::blendFunc(gfx::BlendFactor::Zero, gfx::BlendFactor::OneMinusSrcAlpha);
+    gfx::colour(1.0f, 1.0f, 1.0f, static_cast<float>(0.1 * b));
     drawSpriteAt(x + 0.2, y, angle, size);
 
     const double d6 = randomUnit();
     const double d7 = randomUnit();
     const double d8 = randomUnit();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(static_cast<float>(0.4 + d8), static_cast<float>(0.4 + d7), static_cast<float>(0.4 + d6),
+    gfx::blendFunc(gfx::BlendFactor::SrcAlpha, gfx::BlendFactor::OneMinusSrcAlpha);
+    gfx::colour(static_cast<float>(0.4 + d8), static_cast<float>(0.4 + d7), static_cast<float>(0.4 + d6),
               static_cast<float>(0.2 * b));
     drawSpriteAt(x, y, angle, size);
 
@@ -66,10 +65,10 @@ void drawFlowers(double time, Engine& engine) {
     const double d9 = randomUnit();
     const double p = (d9 + 1.0) * time;
     const double g2 = 1.0 - std::sin(p);
-    glColor4f(0.4f, 0.0f, 0.0f, static_cast<float>(0.7 * b * std::sin(p)));
+    gfx::colour(0.4f, 0.0f, 0.0f, static_cast<float>(0.7 * b * std::sin(p)));
     drawSpriteAt(x, y, angle + 15.0 * g2, 0.7 * size);
-    glColor4f(0.6f, 0.5f, 0.1f, static_cast<float>(0.7 * b * std::sin(p - 0.7)));
+    gfx::colour(0.6f, 0.5f, 0.1f, static_cast<float>(0.7 * b * std::sin(p - 0.7)));
     drawSpriteAt(x, y, angle - 13.0 * g2, 0.4 * size);
   }
-  glPopMatrix();
+  gfx::popMatrix();
 }

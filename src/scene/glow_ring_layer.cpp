@@ -16,7 +16,7 @@ void drawGlowRing(double time) {
   const double open = clamp01((time - 43.0) * 0.8);
   const double swing = clamp01((time - 49.0) * 0.3);  // the inner edge swings out after 49
 
-  glBegin(GL_QUAD_STRIP);
+  gfx::begin(gfx::Primitive::QuadStrip);
   if (open > kOpenThreshold) {
     const double closedPart = 1.0 - open;
     for (int step = 0; step <= kSteps; ++step) {
@@ -27,12 +27,12 @@ void drawGlowRing(double time) {
       const Vector e(std::sin(theta), std::cos(theta), 0.0, 1);
       const Vector innerPoint = Vector::scale(e, inner);
       const Vector outerPoint = Vector::scale(e, 7.0);
-      glColor4f(1.0f, static_cast<float>(1.0 + 0.5 * std::sin(8.0 * kPi * a + time)), 0.0f, 0.0f);
+      gfx::colour(1.0f, static_cast<float>(1.0 + 0.5 * std::sin(8.0 * kPi * a + time)), 0.0f, 0.0f);
       vertexOf(innerPoint.x, innerPoint.y);
-      glColor4f(1.0f, 1.0f, 0.0f, petal - closedPart > 0.0 ? 1.0f : 0.0f);
+      gfx::colour(1.0f, 1.0f, 0.0f, petal - closedPart > 0.0 ? 1.0f : 0.0f);
       vertexOf(outerPoint.x, outerPoint.y);
     }
   }
-  glEnd();
-  glPopMatrix();
+  gfx::end();
+  gfx::popMatrix();
 }

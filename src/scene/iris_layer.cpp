@@ -18,7 +18,7 @@ void drawIris(double time) {
   // clearing: the black fades between 4 and 12.3 and returns between 67 and 71.
   const double clearing = clamp01((time - 4.0) * 0.12) - clamp01((time - 67.0) * 0.25);
 
-  glBegin(GL_QUAD_STRIP);
+  gfx::begin(gfx::Primitive::QuadStrip);
   if (clearing < kClearThreshold) {
     const double lag = 30.0 * (clearing * clearing);
     const float alpha = static_cast<float>(1.0 - clearing);
@@ -30,11 +30,11 @@ void drawIris(double time) {
       const Vector e(std::sin(2.0 * kPi * a), std::cos(2.0 * kPi * a), 0.0, 1);
       const Vector inner = Vector::scale(e, radius);
       const Vector outer = Vector::scale(e, 10.0);
-      glColor4f(0.0f, 0.0f, 0.0f, alpha);
+      gfx::colour(0.0f, 0.0f, 0.0f, alpha);
       vertexOf(inner.x, inner.y);
       vertexOf(outer.x, outer.y);
     }
   }
-  glEnd();
-  glPopMatrix();
+  gfx::end();
+  gfx::popMatrix();
 }

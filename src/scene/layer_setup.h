@@ -2,8 +2,7 @@
 // Common set-up of the procedural layers: push the model-view matrix, look
 // from (0, 0, height) at the origin with up (0, 1, 0), blend with (source
 // alpha, one minus source alpha), texturing off. The layer pops the matrix.
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gfx/draw.h"
 
 #include <cmath>
 
@@ -11,16 +10,16 @@
 #include "scene/clamp01.h"
 
 inline void beginLayerView(double height) {
-  glPushMatrix();
-  glLoadIdentity();
-  gluLookAt(0.0, 0.0, height, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_TEXTURE_2D);
+  gfx::pushMatrix();
+  gfx::loadIdentity();
+  gfx::lookAt(0.0, 0.0, height, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+  gfx::enable(gfx::Capability::Blend);
+  gfx::blendFunc(gfx::BlendFactor::SrcAlpha, gfx::BlendFactor::OneMinusSrcAlpha);
+  gfx::disable(gfx::Capability::Texture2D);
 }
 
 // Sends the x and y of a point (z is 0 throughout these layers) as floats.
-inline void vertexOf(double x, double y) { glVertex3f(static_cast<float>(x), static_cast<float>(y), 0.0f); }
+inline void vertexOf(double x, double y) { gfx::vertex(static_cast<float>(x), static_cast<float>(y), 0.0f); }
 
 // How far a rising sprite (flower, bubble, rosette) is through its climb,
 // 0 .. 1: it starts at 10 * d3 and climbs at (d2 + 1) * rate per second,

@@ -1,7 +1,6 @@
 // The two layers that draw the ribbon slots 10 .. 17: the trails (outer fifth
 // of each band, four spinning passes) and the textured ribbons.
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gfx/draw.h"
 
 #include <cmath>
 
@@ -80,47 +79,47 @@ void drawRibbonTrails(const Scene& scene) {
   }
 
   for (int pass = 0; pass < 4; ++pass) {
-    glPushMatrix();
-    glLoadIdentity();
+    gfx::pushMatrix();
+    gfx::loadIdentity();
     const double cx = 3.0 * std::sin(0.0396 * time);
     const double cy = 3.0 * std::cos(0.0312 * time);
-    gluLookAt(cx, cy, 2.0 * (4 - pass), cx, cy, 0.0, 0.0, 1.0, 0.0);  // heights 8, 6, 4, 2
+    gfx::lookAt(cx, cy, 2.0 * (4 - pass), cx, cy, 0.0, 0.0, 1.0, 0.0);  // heights 8, 6, 4, 2
     const double spin = pass == 0 ? 7.0 * time : (pass == 1 ? 5.0 * time : -2.0 * time);
-    glRotatef(static_cast<float>(spin), 0.0f, 0.0f, 1.0f);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
+    gfx::rotate(static_cast<float>(spin), 0.0f, 0.0f, 1.0f);
+    gfx::disable(gfx::Capability::DepthTest);
+    gfx::enable(gfx::Capability::Blend);
+    gfx::disable(gfx::Capability::Texture2D);
     seedRandom(10000 + pass);
 
     // Ten draws per ribbon; the colour uses draws 5 .. 7 of each ten.
     for (int j = 0; j < Scene::kDrawnRibbons; ++j) {
       discardDraws(4);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      gfx::blendFunc(gfx::BlendFactor::SrcAlpha, gfx::BlendFactor::OneMinusSrcAlpha);
       const double segments = trailSegments(time, pass, j);
       const double r1 = randomUnit();
       const double r2 = randomUnit();
       const double r3 = randomUnit();
-      glColor4f(static_cast<float>(0.4 * r3), static_cast<float>(0.4 * r2), static_cast<float>(0.4 * r1), 0.8f);
-      glBegin(GL_QUAD_STRIP);
+      gfx::colour(static_cast<float>(0.4 * r3), static_cast<float>(0.4 * r2), static_cast<float>(0.4 * r1), 0.8f);
+      gfx::begin(gfx::Primitive::QuadStrip);
       const TrailStrip& strip = strips[j];
       for (int k = 0; k < segments && k < strip.count; ++k) {
-        glVertex3f(strip.innerX[k], strip.innerY[k], 0.0f);
-        glVertex3f(strip.outerX[k], strip.outerY[k], 0.0f);
+        gfx::vertex(strip.innerX[k], strip.innerY[k], 0.0f);
+        gfx::vertex(strip.outerX[k], strip.outerY[k], 0.0f);
       }
-      glEnd();
+      gfx::end();
       discardDraws(3);
     }
-    glPopMatrix();
+    gfx::popMatrix();
   }
 }
 
 void drawTexturedRibbons(const Scene& scene, Engine& engine) {
   const double time = scene.time;
-  glPushMatrix();
+  gfx::pushMatrix();
   const double targetX = 2.0 * std::sin(0.11 * time) + 1.4;
   const double targetY = 2.0 * std::cos(0.11 * time) - 2.0;
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
+  gfx::disable(gfx::Capability::DepthTest);
+  gfx::enable(gfx::Capability::Blend);
   seedRandom(10000);
 
   // Seven draws per ribbon.
@@ -139,9 +138,9 @@ void drawTexturedRibbons(const Scene& scene, Engine& engine) {
     const Vector colour = Vector::scale(Vector::add(p0, Vector::scale(Vector::subtract(p1, p0), f)), 2.0);
     const Vector edgeColour = Vector::scale(scene.randomPoints[i1], 0.8);
 
-    glLoadIdentity();
-    glRotatef(static_cast<float>(30.0 * std::sin(0.2 * time)), 0.1f, 0.0f, 1.0f);
-    gluLookAt(targetX, targetY, 11.0, targetX, targetY, 0.0, 0.0, 1.0, 0.0);
+    gfx::loadIdentity();
+    gfx::rotate(static_cast<float>(30.0 * std::sin(0.2 * time)), 0.1f, 0.0f, 1.0f);
+    gfx::lookAt(targetX, targetY, 11.0, targetX, targetY, 0.0, 0.0, 1.0, 0.0);
 
     const double pulse = limitToUnit(4.0 * std::sin(0.3 * time + 0.1 * r));
     double length = pulse * pulse * envelope;
@@ -150,12 +149,12 @@ void drawTexturedRibbons(const Scene& scene, Engine& engine) {
     const double scroll = 0.4 + randomUnit();  // texture units per 10 s
 
     // Thin untextured strip along the band, odd ribbons only.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(static_cast<float>(edgeColour.x), static_cast<float>(edgeColour.y),
+    gfx::blendFunc(gfx::BlendFactor::SrcAlpha, gfx::BlendFactor::OneMinusSrcAlpha);
+    gfx::disable(gfx::Capability::Texture2D);
+    gfx::colour(static_cast<float>(edgeColour.x), static_cast<float>(edgeColour.y),
               static_cast<float>(edgeColour.z), 0.5f);
     if (r % 2 == 1) {
-      glBegin(GL_QUAD_STRIP);
+      gfx::begin(gfx::Primitive::QuadStrip);
       for (int k = 0; k < 50.0 * length; ++k) {
         const double s = 0.02 * k;
         const Vector a = edgeAt(ribbon.first, s);
@@ -163,10 +162,10 @@ void drawTexturedRibbons(const Scene& scene, Engine& engine) {
         vertexOf(a.x, a.y);
         vertexOf(b.x, b.y);
       }
-      glEnd();
+      gfx::end();
     }
 
-    glEnable(GL_TEXTURE_2D);
+    gfx::enable(gfx::Capability::Texture2D);
     engine.bindTexture(kRibbonTexture0 + i1 % kRibbonTextureCount);
 
     // Shrinks to nothing between 37.9 and 39.9 ...
@@ -174,38 +173,38 @@ void drawTexturedRibbons(const Scene& scene, Engine& engine) {
     // ... and returns at 1.9 times its size, easing back to 1 by 42.4.
     const double e = 1.0 - clamp01((time - 39.9) * 0.4);
     const double sigma = time > 39.9 ? 1.9 - (1.0 - e * e) * 0.9 : 1.0;
-    glScalef(static_cast<float>(sigma), static_cast<float>(sigma), static_cast<float>(sigma));
+    gfx::scale(static_cast<float>(sigma), static_cast<float>(sigma), static_cast<float>(sigma));
 
     // Shadow: a coarse silhouette 0.2 to the right.
-    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
-    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-    glBegin(GL_QUAD_STRIP);
+    gfx::colour(0.0f, 0.0f, 0.0f, 0.6f);
+    gfx::blendFunc(gfx::BlendFactor::Zero, gfx::BlendFactor::OneMinusSrcAlpha);
+    gfx::begin(gfx::Primitive::QuadStrip);
     for (int k = 0; k < 10.0 * length; ++k) {
       const double s = 0.1 * k;
       const float tc = static_cast<float>(0.1 * scroll * time - s);
       const Vector a = edgeAt(ribbon.first, s);
       const Vector b = edgeAt(ribbon.second, s);
-      glTexCoord2f(tc, 0.75f);
+      gfx::texCoord(tc, 0.75f);
       vertexOf(a.x + 0.2, a.y);
-      glTexCoord2f(tc, 0.25f);
+      gfx::texCoord(tc, 0.25f);
       vertexOf(b.x + 0.2, b.y);
     }
-    glEnd();
+    gfx::end();
 
-    glColor4f(static_cast<float>(colour.x), static_cast<float>(colour.y), static_cast<float>(colour.z), 0.8f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBegin(GL_QUAD_STRIP);
+    gfx::colour(static_cast<float>(colour.x), static_cast<float>(colour.y), static_cast<float>(colour.z), 0.8f);
+    gfx::blendFunc(gfx::BlendFactor::SrcAlpha, gfx::BlendFactor::OneMinusSrcAlpha);
+    gfx::begin(gfx::Primitive::QuadStrip);
     for (int k = 0; k < 150.0 * length; ++k) {
       const double s = k * (1.0 / 150.0);
       const float tc = static_cast<float>(0.1 * scroll * time - s);
       const Vector a = edgeAt(ribbon.first, s);
       const Vector b = edgeAt(ribbon.second, s);
-      glTexCoord2f(tc, 0.75f);
+      gfx::texCoord(tc, 0.75f);
       vertexOf(a.x, a.y);
-      glTexCoord2f(tc, 0.25f);
+      gfx::texCoord(tc, 0.25f);
       vertexOf(b.x, b.y);
     }
-    glEnd();
+    gfx::end();
   }
-  glPopMatrix();
+  gfx::popMatrix();
 }

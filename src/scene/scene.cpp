@@ -1,6 +1,6 @@
 #include "scene/scene.h"
 
-#include <GL/gl.h>
+#include "gfx/draw.h"
 
 #include <cmath>
 
@@ -71,15 +71,15 @@ void Scene::advanceTime(double& dt) {
 }
 
 void Scene::render(double& dt, RenderTarget& target, Engine& engine, FrameInfo& /*frame*/) {
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  gfx::pushState();
   advanceTime(dt);
   engine.nearPlane = 0.01;
   engine.farPlane = 50.0;
   engine.fieldOfViewOffset = 0.0;
   target.beginView(engine.fieldOfViewOffset, engine.nearPlane, engine.farPlane);
   runChoreography(engine);
-  glPopAttrib();
-  glFlush();
+  gfx::popState();
+  gfx::flush();
 }
 
 void Scene::rebuildRibbonsForFrame() {
@@ -95,15 +95,15 @@ void Scene::runChoreography(Engine& engine) {
   // texturing off, no depth test (it stays off for the whole choreography),
   // no culling, additive blending. Every layer then sets its own camera,
   // blend factors, texturing and colour.
-  glPushMatrix();
-  glMatrixMode(GL_TEXTURE);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
+  gfx::pushMatrix();
+  gfx::matrixMode(gfx::MatrixStack::Texture);
+  gfx::loadIdentity();
+  gfx::matrixMode(gfx::MatrixStack::ModelView);
   resetDrawState();
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glDisable(GL_CULL_FACE);
+  gfx::disable(gfx::Capability::DepthTest);
+  gfx::enable(gfx::Capability::Blend);
+  gfx::blendFunc(gfx::BlendFactor::One, gfx::BlendFactor::One);
+  gfx::disable(gfx::Capability::CullFace);
 
   clearBackground(time);
   drawRibbonTrails(*this);  // the ribbons as the previous frame (or init) built them
@@ -116,7 +116,7 @@ void Scene::runChoreography(Engine& engine) {
   drawTexturedRibbons(*this, engine);
   if (time > 55.0) drawClosingPictures(time, engine);
 
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
-  glPopMatrix();
+  gfx::disable(gfx::Capability::Blend);
+  gfx::disable(gfx::Capability::Texture2D);
+  gfx::popMatrix();
 }

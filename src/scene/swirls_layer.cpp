@@ -15,23 +15,23 @@ constexpr double kGrownThreshold = static_cast<double>(0.001f);
 
 void drawSwirls(double time) {
   beginLayerView(8.0);
-  glRotatef(static_cast<float>(10.0 * time), 0.0f, 0.0f, 1.0f);
+  gfx::rotate(static_cast<float>(10.0 * time), 0.0f, 0.0f, 1.0f);
   seedRandom(30000);
 
   if (time > 35.0) {
     // Five draws per swirl.
     for (int r = 0; r < kSwirls; ++r) {
       const double grown = clamp01((time - 44.0 - r) * 0.2);  // from 44 + r over five seconds
-      glPushMatrix();
+      gfx::pushMatrix();
       const double d1 = randomUnit();
       const double d2 = randomUnit();
       const double d3 = randomUnit();
       const double x = 10.0 * d1 - 5.0;
       const double p = risingPhase(d2, d3, time, 0.024);
       const double fade = risingFade(p);
-      glTranslatef(static_cast<float>(x), static_cast<float>(16.0 * p - 8.0), 0.0f);
+      gfx::translate(static_cast<float>(x), static_cast<float>(16.0 * p - 8.0), 0.0f);
 
-      glBegin(GL_QUAD_STRIP);
+      gfx::begin(gfx::Primitive::QuadStrip);
       const double d4 = randomUnit();
       const double d5 = randomUnit();
       const double spinRate = (d4 - 0.5) * 10.0;
@@ -49,17 +49,17 @@ void drawSwirls(double time) {
           const Vector inner = Vector::scale(Vector::scale(e, innerRadius), v);
           const Vector outer = Vector::scale(Vector::scale(e, outerRadius), v);
           if (g > 0.0) {
-            glColor4f(0.3f, 0.7f, 1.0f, static_cast<float>(fade * grown));
+            gfx::colour(0.3f, 0.7f, 1.0f, static_cast<float>(fade * grown));
           } else {
-            glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+            gfx::colour(0.0f, 0.0f, 0.0f, 0.0f);
           }
           vertexOf(inner.x, inner.y);
           vertexOf(outer.x, outer.y);
         }
       }
-      glEnd();
-      glPopMatrix();
+      gfx::end();
+      gfx::popMatrix();
     }
   }
-  glPopMatrix();
+  gfx::popMatrix();
 }

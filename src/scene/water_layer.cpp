@@ -21,24 +21,24 @@ void drawWater(double time, Engine& engine) {
   double rise = (time - 30.0) * 0.1;
   if (rise < 0.0) rise = 0.0;
   if (rise > 2.0) rise = 2.0;
-  glTranslatef(0.0f, static_cast<float>(10.0 * rise - 10.0), 0.0f);
+  gfx::translate(0.0f, static_cast<float>(10.0 * rise - 10.0), 0.0f);
 
-  glBegin(GL_QUAD_STRIP);
+  gfx::begin(gfx::Primitive::QuadStrip);
   for (int i = 0; i < kBandPairs; ++i) {
     const double j = 0.002 * i;
     const double x = 10.0 * j - 5.0;
     const double top = 5.0 + 0.15 * (1.69 * std::sin(70.0 * j + 5.0 * time) * std::sin(7.0 * j + 3.6 * time) *
                                          std::sin(4.3 * j + 2.6 * time) +
                                      1.3 * std::sin(10.0 * j + 2.6 * time));
-    glColor4f(0.3f, 0.6f, 1.0f, 0.7f);
+    gfx::colour(0.3f, 0.6f, 1.0f, 0.7f);
     vertexOf(x, top);
-    glColor4f(static_cast<float>((rise + 1.0) * 0.3), 0.6f, 1.0f, static_cast<float>(0.7 - 0.7 * rise));
+    gfx::colour(static_cast<float>((rise + 1.0) * 0.3), 0.6f, 1.0f, static_cast<float>(0.7 - 0.7 * rise));
     vertexOf(x, -5.0);
   }
-  glEnd();
+  gfx::end();
 
   // Bubbles, under the band's translation so they rise with the water.
-  glEnable(GL_TEXTURE_2D);
+  gfx::enable(gfx::Capability::Texture2D);
   engine.bindTexture(kBubbleTexture);
   seedRandom(1000);
   for (int n = 0; n < kBubbles; ++n) {
@@ -51,11 +51,11 @@ void drawWater(double time, Engine& engine) {
     const double fade = risingFade(k);
     const double y = 15.0 * k - 10.0;
     const double spin = (2.0 * d4 - 1.0) * time * 40.0;
-    glColor4f(0.5f, 0.7f, 1.0f, static_cast<float>(0.4 * fade));
-    glPushMatrix();
-    glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    gfx::colour(0.5f, 0.7f, 1.0f, static_cast<float>(0.4 * fade));
+    gfx::pushMatrix();
+    gfx::translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
     drawFacingQuad(spin, 0.08, 0.08);
-    glPopMatrix();
+    gfx::popMatrix();
   }
-  glPopMatrix();
+  gfx::popMatrix();
 }

@@ -18,7 +18,8 @@ check_tree() {
   desktop-file-validate "$p/share/applications/zentrova.desktop" || fail "the desktop entry is not valid"
   for f in applications/zentrova.desktop icons/hicolor/256x256/apps/zentrova.png icons/hicolor/48x48/apps/zentrova.png \
     man/man1/zentrova.1.gz man/man1/zentrova-capture.1.gz man/man1/model3ds-info.1.gz \
-    doc/zentrova/README.md doc/zentrova/LICENSE doc/zentrova/copyright; do
+    doc/zentrova/README.md doc/zentrova/NEWS.md doc/zentrova/LICENSE doc/zentrova/copyright doc/zentrova/changelog.gz \
+    doc/zentrova/docs/playing.md doc/zentrova/docs/preview.webp; do
     [ -s "$p/share/$f" ] || fail "no share/$f in $p"
   done
   file -b "$p/share/icons/hicolor/256x256/apps/zentrova.png" | grep -q "PNG image data, 256 x 256" ||
@@ -26,6 +27,15 @@ check_tree() {
   zcat "$p/share/man/man1/model3ds-info.1.gz" | grep -q '^\.TH MODEL3DS-INFO' || fail "model3ds-info's man page"
   zcat "$p/share/man/man1/zentrova.1.gz" | grep -q 'run in a window without asking' || fail "the player's man page lacks its options"
   (cd / && "$p/bin/model3ds-info" --help) | grep -q "^Usage: model3ds-info" || fail "model3ds-info --help from /"
+  # One version everywhere: the player's --version, its man page and the
+  # changelog's newest entry (made from NEWS.md).
+  local version
+  version=$("$p/$2/zentrova" --version | sed -n 's/^zentrova //p')
+  [ -n "$version" ] || fail "zentrova --version names no version"
+  zcat "$p/share/man/man1/zentrova.1.gz" | grep -q "^\.TH ZENTROVA \"1\" .* \"zentrova $version\"" ||
+    fail "the player's man page is not of version $version"
+  zcat "$p/share/doc/zentrova/changelog.gz" | head -1 | grep -qF "zentrova ($version) " ||
+    fail "the changelog's newest entry is not $version: $(zcat "$p/share/doc/zentrova/changelog.gz" | head -1)"
 }
 
 # Plays the installed player ($1) from / in a window without sound, ends it

@@ -15,6 +15,7 @@ version=$(sed -nE 's/^set\(CPACK_PACKAGE_VERSION "([^"]*)"\)/\1/p' "$build/CPack
 deb=$work/packages/zentrova_${version}_amd64.deb
 [ -f "$deb" ] || { ls "$work/packages"; fail "no zentrova_${version}_amd64.deb"; }
 dpkg-deb -f "$deb" Section | grep -qx games || fail "section is not games"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's Version is $(dpkg-deb -f "$deb" Version), not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for lib in libsdl2 libvorbisfile3 libjpeg62-turbo libglu1-mesa; do
@@ -32,4 +33,5 @@ done
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x"
 # Debian's layout: the player in /usr/games, the tools in /usr/bin.
 check_tree "$work/root/usr" games
+[ "$("$work/root/usr/games/zentrova" --version)" = "zentrova $version" ] || fail "zentrova --version is not $version"
 play_from_root "$work/root/usr/games/zentrova"

@@ -1,6 +1,5 @@
 #include "capture/capture.h"
 
-#include <GL/gl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,7 +18,7 @@
 #include "app/show_state.h"
 #include "capture/child_process.h"
 #include "capture/frame_queue.h"
-#include "capture/frame_readback.h"
+#include "gfx/frame_readback.h"
 #include "capture/heard_music.h"
 #include "capture/png_file.h"
 #include "capture/temp_file.h"
@@ -139,8 +138,8 @@ struct CaptureJob {
   } show;
 
   struct Readback {
-    FrameReadback readback;
-    ~Readback() { destroyReadback(readback); }
+    gfx::FrameReadback readback;
+    ~Readback() { gfx::destroyReadback(readback); }
   } readback;
 
   TempFile videoTemp;
@@ -216,12 +215,14 @@ bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
   // Music as the player plays it by default: with the build's sound setting.
   report.withMusic = job.toVideo && app::ShowSettings{}.soundEnabled;
   const bool loaded = (!report.withMusic || loadMusic(app::kMusicFile, job.music, error)) &&
-                      app::openHeadlessRun(job.show.run, job.width, job.height, job.fps, error);
+                      app::openHeadlessRun(job.show.run, job.width, job.height, job.fps, error,
+                                           job.options.renderer);
   if (!loaded) {
     error += "\n" + dataDirNote(places, dataDir);
     return false;
   }
   job.show.open = true;
+  report.renderer = gfx::rendererName(job.show.run.renderer);
   job.show.keep = job.settings.keepContext;
   return true;
 }
@@ -245,7 +246,7 @@ bool prepareOutputs(CaptureJob& job, std::string& error) {
       return false;
     }
   }
-  if (job.capturing() && !createReadback(job.readback.readback, job.width, job.height)) {
+  if (job.capturing() && !gfx::createReadback(job.readback.readback, job.width, job.height)) {
     error = "the GL context cannot hold two " + std::to_string(job.width) + "x" + std::to_string(job.height) +
             " frames for reading back";
     return false;
@@ -278,7 +279,7 @@ bool handOver(CaptureJob& job, int64_t frame, CaptureReport& report, std::string
     return false;
   }
   const auto takeStart = Clock::now();
-  const bool taken = takeReadback(job.readback.readback, frame, pixels);
+  const bool taken = gfx::takeReadback(job.readback.readback, frame, pixels);
   report.readbackSeconds += secondsSince(takeStart);
   report.copySeconds += secondsSince(takeStart);
   if (!taken) {
@@ -309,12 +310,12 @@ bool drawFrame(CaptureJob& job, CaptureReport& report, std::string& error) {
   report.lastDemoTime = app::headlessDemoTime();
   if (job.capturing()) {
     const auto readStart = Clock::now();
-    queueReadback(job.readback.readback, job.frame);
+    gfx::queueReadback(job.readback.readback, job.frame);
     report.readbackSeconds += secondsSince(readStart);
     if (job.readPending > 0 && !handOver(job, job.readPending, report, error)) return false;
     job.readPending = job.frame;
   } else {
-    glFinish();
+    gfx::finish();
   }
   report.frameSeconds += secondsSince(stepStart);
   return true;
@@ -466,9 +467,9 @@ std::string summaryLine(const CaptureSettings& settings, const CaptureReport& re
   if (outputs.empty()) outputs = "nothing (rendered only)";
   char text[800];
   std::snprintf(text, sizeof text,
-                "zentrova-capture: %s at %d fps, %dx%d, to %s in %s: %.1f frames written per second, the show "
+                "zentrova-capture: %s at %d fps, %dx%d, %s renderer, to %s in %s: %.1f frames written per second, the show "
                 "at %.2fx real time",
-                span, options.fps, options.width, options.height, outputs.c_str(), clockText(report.wallSeconds).c_str(),
+                span, options.fps, options.width, options.height, report.renderer, outputs.c_str(), clockText(report.wallSeconds).c_str(),
                 static_cast<double>(frames) / wall,
                 static_cast<double>(report.framesStepped) / options.fps / wall);
   return text;

@@ -31,6 +31,7 @@ struct CaptureReport {
   bool showEnded = false;      // lastFrame is the fade-out's last: the player exits after it
   double lastDemoTime = 0.0;   // demo time of lastFrame
   bool withMusic = false;      // the video has the music track
+  const char* renderer = "";   // the renderer that drew the frames
   // Where the time went, in seconds.
   double wallSeconds = 0.0;       // the whole run, start-up and finishing included
   double startSeconds = 0.0;      // context, textures, scene, music decoding, ffmpeg start

@@ -30,7 +30,7 @@ const std::vector<cli::OptionSpec>& captureSpecs() {
       {"preset", cli::Value::Required},     {"fps", cli::Value::Required},
       {"size", cli::Value::Required},       {"from", cli::Value::Required},
       {"to", cli::Value::Required},         {"at", cli::Value::Required},
-      {"data-dir", cli::Value::Required},
+      {"data-dir", cli::Value::Required},   {"renderer", cli::Value::Required},
       {"run-dir", cli::Value::Required},  // the former name of --data-dir
   };
   return specs;
@@ -92,7 +92,7 @@ int64_t showLastFrame(int fps) {
   return kNoLastFrame;
 }
 
-const char* captureUsage() {
+std::string captureUsage() {
   return "Usage: zentrova-capture [OPTIONS] --frames DIR | --video FILE\n"
          "\n"
          "Renders the show without a window, frame by frame, as the player draws it\n"
@@ -118,6 +118,8 @@ const char* captureUsage() {
          "\n"
          "Options:\n"
          "  --fps N           frames per second of demo time, 1 to 1000 (default 60)\n"
+         "  --renderer NAME   shader or classic: how the frames are drawn (default " +
+         std::string(gfx::rendererName(gfx::defaultRenderer())) + ")\n"
          "  --size WxH        picture size in pixels, 1 to 8192 each (default 800x600);\n"
          "                    the view fills the picture; --video needs even sides\n"
          "  --from T          start at the first frame at or after demo second T\n"
@@ -176,6 +178,9 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
                false;
       options.preset = value;
       presetGiven = true;
+    } else if (name == "--renderer") {
+      if (!gfx::parseRenderer(value, options.renderer))
+        return error = "--renderer: expected 'shader' or 'classic', got '" + value + "'", false;
     } else if (name == "--png-compression") {
       if (value == "none") {
         options.pngCompression = PngCompression::None;

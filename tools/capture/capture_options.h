@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "capture/png_file.h"
+#include "gfx/draw.h"
 
 namespace capture {
 
@@ -40,6 +41,7 @@ struct CaptureOptions {
   double from = -1.0;
   double to = -1.0;
   double at = -1.0;
+  gfx::Renderer renderer = gfx::defaultRenderer();  // --renderer
   bool help = false;
   bool version = false;
 };
@@ -50,7 +52,7 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
                          std::string& error);
 
 // The --help text.
-const char* captureUsage();
+std::string captureUsage();
 
 // The frames to write: first .. last (last = kNoLastFrame: up to the end of
 // the show). --from T: the first frame whose demo time is at or after T;

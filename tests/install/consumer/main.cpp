@@ -1,7 +1,7 @@
 // Loads one .3ds file with the installed loader and prints what it holds.
 #include <cstdio>
 
-#include "model3ds/model3ds.h"
+#include <zentrova/model3ds/model3ds.h>
 
 int main(int argc, char** argv) {
   if (argc != 2) {

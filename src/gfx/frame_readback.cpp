@@ -1,4 +1,4 @@
-#include "capture/frame_readback.h"
+#include "gfx/frame_readback.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -7,14 +7,33 @@
 #include <cstdio>
 #include <cstring>
 
-namespace capture {
+#include "gfx/draw.h"
+
+namespace gfx {
 
 namespace {
 size_t frameBytes(const FrameReadback& readback) {
   return static_cast<size_t>(readback.width) * static_cast<size_t>(readback.height) * 4;
 }
 int slotOf(int64_t frame) { return static_cast<int>(frame % 2); }
+
+// GL's rows run bottom to top; pictures are stored top to bottom.
+void copyRowsFlipped(const uint8_t* bottomUp, int width, int height, uint8_t* topDown) {
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(topDown + static_cast<size_t>(y) * row, bottomUp + static_cast<size_t>(height - 1 - y) * row, row);
+}
 }  // namespace
+
+void readFrame(int width, int height, std::vector<uint8_t>& rgba) {
+  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  std::vector<uint8_t> bottomUp(rgba.size());
+  endFrame();
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  copyRowsFlipped(bottomUp.data(), width, height, rgba.data());
+}
 
 bool createReadback(FrameReadback& readback, int width, int height) {
   readback = FrameReadback{};
@@ -37,6 +56,7 @@ bool createReadback(FrameReadback& readback, int width, int height) {
 
 void queueReadback(FrameReadback& readback, int64_t frame) {
   const int slot = slotOf(frame);
+  endFrame();
   glBindBuffer(GL_PIXEL_PACK_BUFFER, readback.buffers[slot]);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadBuffer(GL_BACK);
@@ -57,10 +77,7 @@ bool takeReadback(FrameReadback& readback, int64_t frame, uint8_t* bgrx) {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return false;
   }
-  // GL's rows run bottom to top; pictures are stored top to bottom.
-  const size_t row = static_cast<size_t>(readback.width) * 4;
-  for (int y = 0; y < readback.height; ++y)
-    std::memcpy(bgrx + static_cast<size_t>(y) * row, bottomUp + static_cast<size_t>(readback.height - 1 - y) * row, row);
+  copyRowsFlipped(bottomUp, readback.width, readback.height, bgrx);
   glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   return true;
@@ -71,4 +88,4 @@ void destroyReadback(FrameReadback& readback) {
   readback = FrameReadback{};
 }
 
-}  // namespace capture
+}  // namespace gfx

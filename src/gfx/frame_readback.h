@@ -1,11 +1,20 @@
 #pragma once
-// Reading finished frames back from GL without stalling the renderer: each
+// Reading drawn frames back from GL.
+//
+// The synchronous read (readFrame) serves tests and single captures. The
+// pipelined one does not stall the renderer: each
 // frame is read into one of two pixel buffer objects right after it is drawn,
 // and copied out to memory only after the next frame has been issued, so the
 // copy of frame k overlaps the drawing of frame k + 1.
 #include <cstdint>
+#include <vector>
 
-namespace capture {
+namespace gfx {
+
+// The frame just drawn (the back buffer), width x height RGBA bytes with the
+// top row first; `rgba` is resized to fit.
+void readFrame(int width, int height, std::vector<uint8_t>& rgba);
+
 
 struct FrameReadback {
   int width = 0;
@@ -29,4 +38,4 @@ bool takeReadback(FrameReadback& readback, int64_t frame, uint8_t* bgrx);
 
 void destroyReadback(FrameReadback& readback);
 
-}  // namespace capture
+}  // namespace gfx

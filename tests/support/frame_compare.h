@@ -1,0 +1,39 @@
+#pragma once
+// Pixel-by-pixel comparison of two RGBA frames of the same size.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct FrameDifference {
+  int maxLevels = 0;            // largest difference of one channel, 0 .. 255
+  size_t pixelsOver = 0;        // pixels with a channel differing by more than the allowance
+  size_t pixels = 0;            // pixels compared
+  double meanLevels = 0.0;      // mean absolute channel difference over R, G, B
+  double fractionOver() const { return pixels ? static_cast<double>(pixelsOver) / pixels : 0.0; }
+};
+
+// Compares R, G and B (alpha is not shown on screen); a pixel counts as
+// different when a channel differs by more than `allowedLevels`.
+inline FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                                     int allowedLevels) {
+  FrameDifference d;
+  if (a.size() != b.size()) {
+    d.maxLevels = 255;
+    d.pixelsOver = d.pixels = a.size() / 4 > b.size() / 4 ? a.size() / 4 : b.size() / 4;
+    return d;
+  }
+  double sum = 0.0;
+  d.pixels = a.size() / 4;
+  for (size_t p = 0; p < d.pixels; ++p) {
+    int worst = 0;
+    for (size_t c = 0; c < 3; ++c) {
+      const int diff = a[4 * p + c] > b[4 * p + c] ? a[4 * p + c] - b[4 * p + c] : b[4 * p + c] - a[4 * p + c];
+      sum += diff;
+      if (diff > worst) worst = diff;
+    }
+    if (worst > d.maxLevels) d.maxLevels = worst;
+    if (worst > allowedLevels) ++d.pixelsOver;
+  }
+  d.meanLevels = d.pixels ? sum / (3.0 * d.pixels) : 0.0;
+  return d;
+}
