@@ -221,9 +221,10 @@ void applyKey(const DrawKey& key) {
 }
 
 // Where GL sends what it holds, a run of quads ends (gfx/shader_batch.h):
-// measured on Mesa, at any matrix operation but a push or a pop back to the
-// same matrix, at a real change of a switch, blend or depth function,
-// texture binding or viewport, at a pop of the state, at another primitive.
+// measured on Mesa, at any matrix operation but a push, a pop back to the
+// same matrix or a load of the same matrix, at a real change of a switch,
+// blend or depth function, texture binding or viewport, at a pop of the
+// state, at another primitive.
 void endQuadRun() { gfx::endQuadRun(drawing.batch); }
 
 // Draws the batch, if any, and empties it (keeping its capacity).
@@ -368,6 +369,8 @@ void loadIdentity() {
 }
 
 void loadMatrix(const float matrix[16]) {
+  // Loading the matrix the stack holds already is no change, as GL sees it.
+  if (std::memcmp(matrix, currentMatrix().data(), sizeof(Matrix4)) == 0) return;
   std::copy(matrix, matrix + 16, currentMatrix().begin());
   matrixChanged();
 }
