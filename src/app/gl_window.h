@@ -2,7 +2,10 @@
 // The one window with its double-buffered GL context: creation (which runs
 // the start-up), the view that follows its size, its event handler, and the
 // teardown. The handles live in the show record (app/show_state.h).
+#include <string>
+
 #include "gfx/draw.h"
+#include "gfx/renderer_start.h"
 #include "platform/events.h"
 
 namespace app {
@@ -16,10 +19,16 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
 // others did, and each failure is reported with the caption "SHUTDOWN ERROR".
 void destroyWindow();
 
-// Viewport from the window corners of frameInfo (800 x 600), projection of
-// 45 degrees with aspect width / height (height 0 counts as 1), identity
-// model-view.
+// The picture placed in the show record's view (its drawable: the window's,
+// or the headless frame's), projection of 45 degrees with aspect width /
+// height (height 0 counts as 1), identity model-view.
 void resizeView(int width, int height);
+
+// Alt+Return: a window becomes desktop fullscreen and desktop fullscreen (or
+// a fullscreen display mode) a window, with the same GL context, scene and
+// clock; the picture follows the new drawable from the next frame. A refusal
+// of the window system is written to stderr and the show goes on.
+void toggleDesktopFullscreen();
 
 // The context's first state, then the start-up (initDemo). Returns true.
 bool initGraphics();
@@ -29,10 +38,12 @@ bool initGraphics();
 // perspective correction.
 void setInitialGraphicsState();
 
-// Starts the drawing layer on the current context with the `wanted`
-// renderer. When the shader renderer cannot run there, one line on stderr
-// says so and the classic one draws instead. Returns the renderer in use.
-gfx::Renderer startDrawingLayer(gfx::Renderer wanted);
+// Makes the context the `wanted` renderer needs (through makeContext) and
+// starts the drawing layer on it. When the shader renderer cannot run, one
+// line on stderr says why and the classic one draws instead. `started` is
+// the renderer in use. False with `error` when no renderer can start.
+bool startDrawingLayer(gfx::Renderer wanted, const gfx::MakeGlContext& makeContext, gfx::Renderer& started,
+                       std::string& error);
 
 // Shows the frame drawn into the back buffer.
 void swapWindowBuffers();
@@ -44,8 +55,9 @@ enum class EventResult {
 
 // The window's event handler: the active flag follows minimise and restore,
 // the screen saver and monitor power saving stay off while the window has
-// the focus, keys fill the key table, a size change sets the view, and a
-// close request quits.
+// the focus, keys fill the key table, Alt+Return toggles desktop
+// fullscreen, a size change sets the view to the new drawable, and a close
+// request quits.
 EventResult windowProcedure(const platform::Event& event);
 
 }  // namespace app

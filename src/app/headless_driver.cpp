@@ -10,16 +10,22 @@
 namespace app {
 
 bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::string& error,
-                     gfx::Renderer renderer) {
+                     gfx::Renderer renderer, const PictureFit& fit) {
   if (fps <= 0) {
     error = "frames per second must be positive";
     return false;
   }
   run = HeadlessRun{};
   run.counter.framesPerSecond = fps;
-  if (!platform::createHeadlessGl(run.gl, width, height, error)) return false;
-  run.renderer = startDrawingLayer(renderer);
-  if (!startHeadlessShow(width, height, fixedStepSource(run.counter), MusicSource{}, error)) {
+  const auto makeContext = [&run, width, height](platform::GlProfile profile, std::string& why) {
+    platform::destroyHeadlessGl(run.gl);
+    return platform::createHeadlessGl(run.gl, width, height, why, profile);
+  };
+  if (!startDrawingLayer(renderer, makeContext, run.renderer, error)) {
+    platform::destroyHeadlessGl(run.gl);
+    return false;
+  }
+  if (!startHeadlessShow(width, height, fixedStepSource(run.counter), MusicSource{}, error, fit)) {
     closeHeadlessRun(run);
     return false;
   }

@@ -53,6 +53,7 @@ struct Backend {
   void (*viewport)(int x, int y, int width, int height);
   void (*flush)();
   void (*finish)();
+  void (*endFrame)();
 };
 
 const Backend& classicBackend();

@@ -89,6 +89,9 @@ void pushState() { glPushAttrib(GL_ALL_ATTRIB_BITS); }
 void smoothShading() { glShadeModel(GL_SMOOTH); }
 void nicestPerspective() { glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST); }
 
+// The GL has drawn every call already.
+void endFrame() {}
+
 void clear(unsigned bits) {
   GLbitfield mask = 0;
   if (bits & kClearColour) mask |= GL_COLOR_BUFFER_BIT;
@@ -136,6 +139,7 @@ const Backend kClassic = {
     glViewport,
     glFlush,
     glFinish,
+    endFrame,
 };
 
 }  // namespace

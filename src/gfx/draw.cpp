@@ -99,6 +99,7 @@ void clearColour(float r, float g, float b, float a) { use().clearColour(r, g, b
 void clearDepth(double depth) { use().clearDepth(depth); }
 void clear(unsigned bits) { use().clear(bits); }
 void viewport(int x, int y, int width, int height) { use().viewport(x, y, width, height); }
+void endFrame() { use().endFrame(); }
 void flush() { use().flush(); }
 void finish() { use().finish(); }
 

@@ -137,6 +137,9 @@ void clearColour(float r, float g, float b, float a);
 void clearDepth(double depth);
 void clear(unsigned bits);
 void viewport(int x, int y, int width, int height);
+// Draws what is still recorded, without glFlush: call before the frame is
+// shown or read back. The classic path sends nothing (the GL has every call).
+void endFrame();
 // Sends what is recorded to the GL (glFlush); finish() also waits for it.
 void flush();
 void finish();

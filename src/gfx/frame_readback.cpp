@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/draw.h"
+
 namespace gfx {
 
 namespace {
@@ -26,6 +28,7 @@ void copyRowsFlipped(const uint8_t* bottomUp, int width, int height, uint8_t* to
 void readFrame(int width, int height, std::vector<uint8_t>& rgba) {
   rgba.assign(static_cast<size_t>(width) * height * 4, 0);
   std::vector<uint8_t> bottomUp(rgba.size());
+  endFrame();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -53,6 +56,7 @@ bool createReadback(FrameReadback& readback, int width, int height) {
 
 void queueReadback(FrameReadback& readback, int64_t frame) {
   const int slot = slotOf(frame);
+  endFrame();
   glBindBuffer(GL_PIXEL_PACK_BUFFER, readback.buffers[slot]);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadBuffer(GL_BACK);

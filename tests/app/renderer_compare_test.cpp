@@ -3,12 +3,15 @@
 // shader backend through the player's own frame driver, compared pixel by
 // pixel.
 //
-// Tolerance, measured on Mesa's llvmpipe: the backends compute the same
-// matrices, but the fixed-function pipeline and the shader round and
-// interpolate a little differently, so single channel values differ by a
-// level or two and pixels along triangle edges may be covered by one and not
-// the other. A wrong matrix, a dropped quad, a missing blend or a wrong
-// texture changes thousands of pixels by far more.
+// Tolerance, from what was measured on Mesa's llvmpipe at 400 x 300: the
+// backends compute the same matrices and split quads alike, but the fixed
+// pipeline and the shader round colours a little differently, so channels
+// differ by up to 2 levels (mean under 0.01 level per channel), and at most
+// 2 pixels of a frame (where a triangle edge meets a sharp texel) differ by
+// more (up to 40 levels). The limits below allow 30 times that. A wrong
+// matrix, a dropped quad, a missing blend or a wrong texture changes more
+// pixels by more: even the faint overlay (about 5 levels over the whole
+// frame) is caught.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,9 +32,9 @@ constexpr int kFps = 10;  // the step sequence is the same for both renderers; f
 // A channel may differ by this many levels without the pixel counting as different.
 constexpr int kAllowedLevels = 3;
 // At most this share of the pixels may differ by more (edge coverage).
-constexpr double kAllowedFractionOver = 0.005;
+constexpr double kAllowedFractionOver = 0.0005;  // 60 pixels of 400 x 300
 // And the mean channel difference over the frame stays below this.
-constexpr double kAllowedMeanLevels = 0.5;
+constexpr double kAllowedMeanLevels = 0.1;
 
 struct Moment {
   double demoTime;
@@ -107,19 +110,20 @@ TEST_F(RendererCompare, OverlayDrawsAlike) {
   ASSERT_EQ(classic.size(), 4u);
   ASSERT_EQ(shader.size(), 4u);
   expectAlike(classic[3], shader[3], "overlay over flowers and ribbons");
-  // The overlay itself is visible: without it the frame is darker.
+  // The comparison catches a dropped quad, even this faint one: the frame
+  // without the overlay's full-screen quad is outside the tolerance.
   const auto plain = drawMoments(gfx::Renderer::Shader, false, 4);
   ASSERT_EQ(plain.size(), 4u);
-  EXPECT_GT(compareFrames(plain[3], shader[3], 0).meanLevels, 1.0);
+  const FrameDifference dropped = compareFrames(plain[3], shader[3], kAllowedLevels);
+  EXPECT_GT(dropped.fractionOver(), kAllowedFractionOver);
+  EXPECT_GT(dropped.meanLevels, kAllowedMeanLevels);
 }
 
-// The comparison itself must catch a real fault: the same frame with one
-// section left out differs beyond the tolerance.
-TEST_F(RendererCompare, ToleranceCatchesAMissingSection) {
+// And a frame from elsewhere in the show (layers moved, added, dropped) is
+// far outside it.
+TEST_F(RendererCompare, ToleranceCatchesMovedLayers) {
   const auto frames = drawMoments(gfx::Renderer::Classic, false, 4);
   ASSERT_EQ(frames.size(), 4u);
-  // 12 s (ribbons) against 19 s (flowers and ribbons) stands for a frame with
-  // whole layers dropped or moved.
   const FrameDifference d = compareFrames(frames[2], frames[3], kAllowedLevels);
   EXPECT_GT(d.fractionOver(), kAllowedFractionOver);
 }

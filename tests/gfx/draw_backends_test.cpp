@@ -154,6 +154,9 @@ const Scene kScenes[] = {
          gfx::clearColour(0.5f, 0.5f, 0.5f, 1.0f);
          gfx::matrixMode(gfx::MatrixStack::Projection);
          gfx::matrixMode(gfx::MatrixStack::ModelView);
+         float same[16];
+         gfx::modelViewMatrix(same);
+         gfx::loadMatrix(same);
        });
        gfx::popState();
      }},
@@ -274,6 +277,18 @@ const Scene kScenes[] = {
        gfx::disable(Capability::Texture2D);
        gfx::finish();
        glDeleteTextures(1, &texture);
+     }},
+    // Under rasterizer discard neither drawing nor clearing reaches a pixel.
+    {"rasterizerDiscard",
+     [](Fault) {
+       camera();
+       gfx::enable(Capability::RasterizerDiscard);
+       colouredSquare(1.0f);
+       gfx::clearColour(1.0f, 1.0f, 1.0f, 1.0f);
+       gfx::clear(gfx::kClearColour);
+       gfx::disable(Capability::RasterizerDiscard);
+       gfx::scale(0.5f, 0.5f, 1.0f);
+       colouredSquare(1.0f);
      }},
     {"depthTest",
      [](Fault fault) {
