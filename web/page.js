@@ -217,9 +217,15 @@
   });
 
   // The browser takes Escape to leave fullscreen and does not pass it on:
-  // leaving fullscreen while the show plays is the viewer's Escape.
+  // leaving fullscreen while the show plays is the viewer's Escape, unless
+  // the program left it itself (Alt+Return, the end).
   document.addEventListener('fullscreenchange', function () {
-    if (!document.fullscreenElement) stop();
+    if (document.fullscreenElement) return;
+    if (Module.page.programLeavesFullscreen) {
+      Module.page.programLeavesFullscreen = false;
+      return;
+    }
+    stop();
   });
 
   document.addEventListener('visibilitychange', function () {

@@ -89,9 +89,10 @@ bool makeCanvas() {
     return false;
   }
   state.settings.renderer = gfx::Renderer::Shader;
-  const platform::Size size = platform::windowSize(state.window);
+  const platform::Size size = platform::drawableSize(state.window);
   state.frameInfo.windowTopLeft = Vector(0.0, 0.0, 0.0, 1);
   state.frameInfo.windowBottomRight = Vector(size.width, size.height, 0.0, 1);
+  state.view.drawable = size;
   resizeView(size.width, size.height);
   setInitialGraphicsState();
   return true;
@@ -127,10 +128,10 @@ void startUp() {
   run.stage = Stage::Playing;
 }
 
-// Window events: the canvas's new size becomes the frame's corners, then
-// the player's own event handler (keys, minimise and restore, the view). A
-// key pressed and released between two frames (frames on a slow renderer
-// are long) is held for one frame: its release waits for the next.
+// Window events, through the player's own event handler (keys, minimise
+// and restore, the view following the canvas's size). A key pressed and
+// released between two frames (frames on a slow renderer are long) is held
+// for one frame: its release waits for the next.
 void handleEvents() {
   std::vector<platform::Event> released;
   released.swap(run.heldReleases);
@@ -138,9 +139,6 @@ void handleEvents() {
   std::vector<platform::Key> pressed;
   platform::Event event;
   while (platform::pollEvent(event)) {
-    if (event.type == platform::EventType::Resized) {
-      show().frameInfo.windowBottomRight = Vector(event.size.width, event.size.height, 0.0, 1);
-    }
     if (event.type == platform::EventType::KeyDown) pressed.push_back(event.key);
     if (event.type == platform::EventType::KeyUp &&
         std::find(pressed.begin(), pressed.end(), event.key) != pressed.end()) {

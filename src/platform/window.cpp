@@ -178,15 +178,6 @@ WindowMode windowMode(const Window* window) {
   return window->desktop ? WindowMode::Desktop : window->fullscreen ? WindowMode::DisplayMode : WindowMode::Window;
 }
 
-const char* windowModeName(WindowMode mode) {
-  switch (mode) {
-    case WindowMode::DisplayMode: return "fullscreen display mode";
-    case WindowMode::Desktop: return "desktop fullscreen";
-    case WindowMode::Window: break;
-  }
-  return "window";
-}
-
 bool setDesktopFullscreen(Window* window, bool on, bool resizable) {
   if (!window) return true;
   if (on == window->desktop && !window->fullscreen) return true;
@@ -279,12 +270,6 @@ void deleteGlContext(GlContext context) {
   if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
 
-Size windowSize(Window* window) {
-  Size size;
-  if (window) SDL_GL_GetDrawableSize(window->sdl, &size.width, &size.height);
-  return size;
-}
-
 void swapBuffers(Window* window) {
   if (window) SDL_GL_SwapWindow(window->sdl);
 }
@@ -304,15 +289,6 @@ SwapSync setSwapSync(bool wanted) {
   if (SDL_GL_SetSwapInterval(1) == 0) return SwapSync::On;
   fail("the driver refused a swap interval");
   return SwapSync::Off;
-}
-
-const char* swapSyncName(SwapSync sync) {
-  switch (sync) {
-    case SwapSync::On: return "on";
-    case SwapSync::Adaptive: return "adaptive";
-    case SwapSync::Off: break;
-  }
-  return "off";
 }
 
 void allowScreenSaver(bool allowed) {

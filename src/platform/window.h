@@ -105,9 +105,6 @@ void showAndFocus(Window* window);
 // window manager has framed it) at (x, y) with the given outer size.
 void placeOnTop(Window* window, int x, int y, Size outerSize);
 
-// The size of the window's GL surface in pixels.
-Size windowSize(Window* window);
-
 // The window's GL surface, for gl_context.h and swapBuffers.
 GlDevice windowSurface(Window* window);
 

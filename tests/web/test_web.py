@@ -188,15 +188,27 @@ class ShowInBrowser(unittest.TestCase):
 
 
     def test_return_runs_fullscreen_and_leaving_it_fades_out(self):
-        # Return answers Fullscreen. The browser takes Escape to leave
-        # fullscreen and does not pass the key on: leaving fullscreen is the
-        # viewer's Escape, and the show fades out.
+        # Return answers Fullscreen; Alt+Return leaves it and the show goes
+        # on. The browser takes Escape to leave fullscreen and does not pass
+        # the key on: leaving fullscreen is the viewer's Escape, and the show
+        # fades out.
         d = self.driver
         d.get(self.site.url)
         wait_state(d, ("question",))
         webdriver.ActionChains(d).send_keys(Keys.RETURN).perform()
         wait_state(d, ("playing",))
         self.assertEqual(js(d, "document.fullscreenElement && document.fullscreenElement.id"), "stage")
+        webdriver.ActionChains(d).key_down(Keys.ALT).send_keys(Keys.RETURN).key_up(Keys.ALT).perform()
+        WebDriverWait(d, 30).until(lambda d: js(d, "document.fullscreenElement") is None)
+        time.sleep(1.0)
+        self.assertEqual(page_state(d), "playing")
+        webdriver.ActionChains(d).send_keys(Keys.ESCAPE).perform()
+        wait_state(d, ("ended",), timeout=60)
+
+        # Play again (Return), fullscreen again, and leave it as Escape would.
+        webdriver.ActionChains(d).send_keys(Keys.RETURN).perform()
+        wait_state(d, ("playing",))
+        WebDriverWait(d, 30).until(lambda d: js(d, "document.fullscreenElement") is not None)
         time.sleep(1.0)
         left_at = js(d, "window.zentrova.demoTime()")
         d.execute_script("document.exitFullscreen()")

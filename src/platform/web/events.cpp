@@ -11,13 +11,17 @@ namespace {
 
 const char* const kWindowTarget = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 
-void queue(EventType type, Key key = Key::None) {
+void queue(EventType type, Key key = Key::None, const EmscriptenKeyboardEvent* keyboard = nullptr) {
   PageState& page = pageState();
   if (!page.window) return;
   Event event;
   event.window = page.window;
   event.type = type;
   event.key = key;
+  if (keyboard) {
+    event.withAlt = keyboard->altKey;
+    event.repeated = keyboard->repeat;
+  }
   event.size = page.window->size;
   page.events.push_back(event);
 }
@@ -27,7 +31,7 @@ void queue(EventType type, Key key = Key::None) {
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
   const Key key = keyOfDomKeyCode(event->keyCode);
   if (key == Key::None) return EM_FALSE;
-  queue(eventType == EMSCRIPTEN_EVENT_KEYDOWN ? EventType::KeyDown : EventType::KeyUp, key);
+  queue(eventType == EMSCRIPTEN_EVENT_KEYDOWN ? EventType::KeyDown : EventType::KeyUp, key, event);
   return key == Key::Escape || key == Key::Return;
 }
 
@@ -91,7 +95,7 @@ bool pollEvent(Event& event) {
   event = page.events.front();
   page.events.pop_front();
   event.minimised = page.hidden;
-  if (page.window && event.type == EventType::Resized) event.size = page.window->size;
+  if (page.window && event.type == EventType::Resized) event.size = event.drawable = page.window->size;
   return true;
 }
 

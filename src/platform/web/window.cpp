@@ -1,4 +1,5 @@
 // The window on the web: the page's canvas with a WebGL 2 context.
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -55,6 +56,7 @@ Window* createWindow(const WindowSettings& settings) {
   window->followPage = settings.followPage;
   window->fullscreen = settings.fullscreen;
   window->keepFrame = settings.surface.keepFrame;
+  window->multisamples = settings.surface.multisamples;
   window->size = settings.size;
   if (window->followPage) {
     window->size = {};
@@ -79,12 +81,46 @@ void destroyWindow(Window* window) {
   delete window;
 }
 
+Size drawableSize(Window* window) { return window ? window->size : Size{}; }
+
+// The canvas's box (its parent element) fills the screen: the browser's own
+// fullscreen, at the display's mode. Allowed only shortly after a gesture of
+// the viewer (a click, a key other than Escape). Leaving it is marked as the
+// program's own doing, so that the page does not take it for the viewer's
+// Escape (web/page.js).
+bool setDesktopFullscreen(Window* window, bool on, bool) {
+  if (!window) return true;
+  const int asked = EM_ASM_INT({
+    var canvas = document.querySelector(UTF8ToString($0));
+    if (!canvas) return 0;
+    if ($1) {
+      if (!document.fullscreenElement) canvas.parentElement.requestFullscreen().catch(function () {});
+    } else if (document.fullscreenElement) {
+      if (Module.page) Module.page.programLeavesFullscreen = true;
+      document.exitFullscreen().catch(function () {});
+    }
+    return 1;
+  }, kCanvasSelector, on ? 1 : 0);
+  if (!asked) {
+    fail("the page has no canvas");
+    return false;
+  }
+  window->fullscreen = on;
+  return true;
+}
+
+WindowMode windowMode(const Window* window) {
+  return window && window->fullscreen ? WindowMode::Desktop : WindowMode::Window;
+}
+
 bool leaveFullscreen(Window* window) {
   if (window) window->fullscreen = false;
   EmscriptenFullscreenChangeEvent status;
-  if (emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen)
-    return emscripten_exit_fullscreen() == EMSCRIPTEN_RESULT_SUCCESS;
-  return true;
+  if (emscripten_get_fullscreen_status(&status) != EMSCRIPTEN_RESULT_SUCCESS || !status.isFullscreen) return true;
+  EM_ASM({
+    if (Module.page) Module.page.programLeavesFullscreen = true;
+  });
+  return emscripten_exit_fullscreen() == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
 void showAndFocus(Window*) {
@@ -96,8 +132,6 @@ void showAndFocus(Window*) {
 
 // The page lays the canvas out itself.
 void placeOnTop(Window*, int, int, Size) {}
-
-Size windowSize(Window* window) { return window ? window->size : Size{}; }
 
 GlDevice windowSurface(Window* window) { return window; }
 
@@ -113,7 +147,7 @@ GlContext createGlContext(Window* window, GlProfile profile) {
   attributes.alpha = EM_FALSE;  // an opaque picture, as in a window
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_TRUE;
-  attributes.antialias = EM_FALSE;  // the native frames are not multisampled either
+  attributes.antialias = window->multisamples > 0 ? EM_TRUE : EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
   attributes.preserveDrawingBuffer = window->keepFrame ? EM_TRUE : EM_FALSE;
   attributes.failIfMajorPerformanceCaveat = EM_FALSE;  // a software renderer still draws the show
@@ -146,6 +180,16 @@ void deleteGlContext(GlContext context) {
 
 // The browser shows the frame when the frame callback returns.
 void swapBuffers(Window*) {}
+
+int surfaceSamples() {
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  return samples > 1 ? samples : 0;
+}
+
+// The browser's frame callback follows the display's refresh; a page cannot
+// turn that off.
+SwapSync setSwapSync(bool) { return SwapSync::On; }
 
 // A page cannot hold the screen saver off without asking (Wake Lock); the
 // show is short.
