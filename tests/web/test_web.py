@@ -315,9 +315,10 @@ class SamePicture(unittest.TestCase):
     """?at=T frames against zentrova-capture --renderer=shader --at T."""
 
     def native_frame(self, work, seconds):
-        folder = os.path.join(work, "native-%.6f" % seconds)
-        subprocess.run([ARGS.capture, "--renderer=shader", "--at", "%.6f" % seconds, "--frames", folder,
-                        "--data-dir", ARGS.data_dir], check=True, stdout=subprocess.DEVNULL)
+        folder = os.path.join(work, "native-%.9f" % seconds)
+        run = subprocess.run([ARGS.capture, "--renderer=shader", "--at", "%.9f" % seconds, "--frames", folder,
+                              "--data-dir", ARGS.data_dir], capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
         [name] = os.listdir(folder)
         with open(os.path.join(folder, name), "rb") as f:
             return f.read()
