@@ -12,15 +12,13 @@
 //     (hiding the cursor) and of the clock's counter and music sources.
 #include <string>
 
+#include "app/show_end.h"
 #include "app/show_failure.h"
 #include "timing/demo_clock.h"
 
 namespace app {
 
 struct ShowState;
-
-// Demo time at which the show ends and the fade-out begins, seconds.
-constexpr double kShowEnd = 74.0;
 
 // The music the player plays, relative to the working directory.
 extern const char* const kMusicFile;
