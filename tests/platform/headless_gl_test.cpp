@@ -44,7 +44,12 @@ TEST(HeadlessGlProfileTest, CoreAndEsContexts) {
     platform::HeadlessGl gl;
     std::string error;
     ASSERT_TRUE(platform::createHeadlessGl(gl, 16, 16, error, c.profile)) << error;
-    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    // Asked of the context's own driver: the GL library this test links may
+    // answer for another context than SDL's EGL one.
+    using GetString = const GLubyte* (*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(platform::glProcAddress("glGetString"));
+    ASSERT_NE(getString, nullptr);
+    const std::string version = reinterpret_cast<const char*>(getString(GL_VERSION));
     EXPECT_NE(version.find(c.versionHas), std::string::npos) << version;
     platform::destroyHeadlessGl(gl);
   }
