@@ -177,8 +177,7 @@ FrameEnd renderFrame() {
   double dt = state.demoClock.dt;
   state.scene->render(dt, state.renderTarget, state.engine, state.frameInfo);
 
-  if (state.demoClock.demoTime > kShowEnd) state.ending = true;
-  if (state.ending && fadeOutStep()) return FrameEnd::ShowEnded;
+  if (fadeOutRuns(state.demoClock.demoTime, state.ending) && fadeOutStep()) return FrameEnd::ShowEnded;
   if (state.settings.overlayEnabled) drawOverlay();
   return FrameEnd::Continue;
 }
