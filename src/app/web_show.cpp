@@ -16,8 +16,8 @@
 #include "platform/counter.h"
 #include "platform/events.h"
 #include "platform/web/page.h"
+#include "platform/web/web_audio.h"
 #include "platform/window.h"
-#include "timing/sound.h"
 
 namespace app {
 
@@ -98,34 +98,26 @@ bool makeCanvas() {
   return true;
 }
 
-// The start-up: canvas, files, scene, then music and clock (or the still
-// frame's virtual clock).
+// The start-up: files, canvas, then the player's own start-up (scene,
+// music, clock), or for a still frame the scene on a virtual clock without
+// sound.
 void startUp() {
-  ShowState& state = show();
   std::string error;
   if (!checkShowFiles("the page's folder", error)) return failed("The show cannot start: " + error);
+  // The page has let the viewer's click start its audio context; should the
+  // browser still hold sound back, that is said in the page's words.
+  if (show().settings.soundEnabled && !platform::webAudioRuns(error))
+    return failed("The show cannot play its music: " + error + ".");
   if (!makeCanvas()) return;
 
   StartSteps steps;
   steps.hideCursor = !run.still;
-  steps.startMusic = false;  // below, after the scene, with the page's audio context
   steps.openFrameLog = false;
   run.counter = FixedStepCounter{};
   run.counter.framesPerSecond = kStillFramesPerSecond;
   const CounterSource counter = run.still ? fixedStepSource(run.counter) : platformCounter();
-  if (!startDemo(steps, counter, MusicSource{}, error)) return failed("The show cannot start: " + error);
-
-  if (run.still) {
-    run.stage = Stage::Stepping;
-    return;
-  }
-  if (state.settings.soundEnabled) {
-    if (!sound::open(44100)) return failed(std::string("The show cannot play its music: ") + sound::lastError() + ".");
-    if (!playShowMusic(0.0, error)) return failed("The show cannot play its music: " + error);
-    state.demoClock.music = showMusicSource();
-  }
-  state.demoClock.start();
-  run.stage = Stage::Playing;
+  if (!startDemo(steps, counter, showMusicSource(), error)) return failed("The show cannot start: " + error);
+  run.stage = run.still ? Stage::Stepping : Stage::Playing;
 }
 
 // Window events, through the player's own event handler (keys, minimise

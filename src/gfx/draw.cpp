@@ -48,13 +48,7 @@ bool parseRenderer(const std::string& text, Renderer& renderer) {
   return false;
 }
 
-Renderer defaultRenderer() {
-#if defined(__EMSCRIPTEN__)
-  return Renderer::Shader;  // WebGL 2 has no fixed-function pipeline
-#else
-  return Renderer::Classic;
-#endif
-}
+Renderer defaultRenderer() { return Renderer::Shader; }
 
 void matrixMode(MatrixStack stack) { use().matrixMode(stack); }
 void pushMatrix() { use().pushMatrix(); }

@@ -28,11 +28,17 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  zentrova_audio_open__deps: ['$ZentrovaAudio'],
-  zentrova_audio_open: function () {
+  // 0: the page's audio context runs; 1: the page has none; 2: the browser
+  // keeps it suspended.
+  zentrova_audio_state: function () {
     var context = Module.page && Module.page.audioContext;
     if (!context) return 1;
-    if (context.state !== 'running') return 2;
+    return context.state === 'running' ? 0 : 2;
+  },
+
+  zentrova_audio_open__deps: ['$ZentrovaAudio'],
+  zentrova_audio_open: function () {
+    var context = Module.page.audioContext;
     ZentrovaAudio.context = context;
     ZentrovaAudio.gain = context.createGain();
     ZentrovaAudio.gain.connect(context.destination);

@@ -8,6 +8,7 @@
 
 extern "C" {
 // web/platform.js
+int zentrova_audio_state();
 int zentrova_audio_open();
 int zentrova_audio_load(const float* samples, int frames, int channels, int rate);
 int zentrova_audio_play(int buffer, double startSeconds);
@@ -18,8 +19,8 @@ void zentrova_audio_close();
 
 namespace platform {
 
-bool openWebAudio(std::string& error) {
-  switch (zentrova_audio_open()) {
+bool webAudioRuns(std::string& error) {
+  switch (zentrova_audio_state()) {
     case 0:
       return true;
     case 1:
@@ -30,6 +31,12 @@ bool openWebAudio(std::string& error) {
               "click on the page should allow it, or the browser's settings block sound for this site)";
       return false;
   }
+}
+
+bool openWebAudio(std::string& error) {
+  if (!webAudioRuns(error)) return false;
+  zentrova_audio_open();
+  return true;
 }
 
 int loadWebAudio(const float* samples, size_t frames, int channels, int rate, std::string& error) {

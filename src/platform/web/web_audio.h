@@ -11,8 +11,13 @@
 
 namespace platform {
 
-// Takes the page's AudioContext. False with `error` in plain words when the
-// page has none or the browser keeps it from running (sound blocked).
+// Whether the page has an AudioContext that runs. False with `error` in
+// plain words when the page has none or the browser keeps it from running
+// (sound blocked).
+bool webAudioRuns(std::string& error);
+
+// Takes the page's AudioContext for playing (webAudioRuns must hold).
+// False with `error` as webAudioRuns says it.
 bool openWebAudio(std::string& error);
 
 // Hands interleaved float frames (1 or 2 channels) at `rate` frames per
