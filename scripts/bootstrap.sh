@@ -22,7 +22,7 @@ test=(
   clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xfonts-base xdotool x11-utils x11-apps libx11-dev
+  xvfb xauth xfonts-base xdotool x11-utils x11-apps x11-xserver-utils libx11-dev
   ffmpeg libjpeg-turbo-progs lib3ds-dev assimp-utils libassimp-dev python3
   # the front page's animated preview: WebP through Pillow (make-preview.sh, its test)
   python3-pil

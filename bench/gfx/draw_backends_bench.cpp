@@ -130,4 +130,52 @@ BENCHMARK(BM_SyntheticFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Many batches of the same size: 100 small translucent squares, the blend
+// function changing between them, so each is a batch of its own (the show's
+// layers are like that). Where the renderer made the GL wait for queued
+// draws before reusing a buffer, this is where it shows.
+void BM_EqualBatches(benchmark::State& state) {
+  const auto renderer = static_cast<gfx::Renderer>(state.range(0));
+  RendererContext& c = contextFor(renderer);
+  if (!c.error.empty()) {
+    state.SkipWithError(c.error.c_str());
+    return;
+  }
+  platform::makeGlCurrent(c.gl.window, c.gl.context);
+  std::string error;
+  if (!gfx::startDrawing(renderer, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    gfx::viewport(0, 0, kWidth, kHeight);
+    gfx::clear(gfx::kClearColour);
+    gfx::matrixMode(gfx::MatrixStack::Projection);
+    gfx::loadIdentity();
+    gfx::matrixMode(gfx::MatrixStack::ModelView);
+    gfx::loadIdentity();
+    gfx::enable(gfx::Capability::Blend);
+    for (int i = 0; i < 100; ++i) {
+      gfx::blendFunc(i % 2 ? gfx::BlendFactor::SrcAlpha : gfx::BlendFactor::One, gfx::BlendFactor::OneMinusSrcAlpha);
+      gfx::colour(0.01f * static_cast<float>(i), 0.5f, 0.2f, 0.1f);
+      const float x = -0.9f + 0.018f * static_cast<float>(i);
+      gfx::begin(gfx::Primitive::Quads);
+      gfx::vertex(x, -0.1f);
+      gfx::vertex(x + 0.1f, -0.1f);
+      gfx::vertex(x + 0.1f, 0.1f);
+      gfx::vertex(x, 0.1f);
+      gfx::end();
+    }
+    gfx::disable(gfx::Capability::Blend);
+    gfx::finish();
+  }
+  gfx::stopDrawing();
+  state.SetLabel(gfx::rendererName(renderer));
+}
+BENCHMARK(BM_EqualBatches)
+    ->Arg(static_cast<int>(gfx::Renderer::Classic))
+    ->Arg(static_cast<int>(gfx::Renderer::Shader))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace

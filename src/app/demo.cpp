@@ -185,6 +185,7 @@ FrameEnd renderFrame() {
   if (state.demoClock.demoTime > 2.0 && !state.ending && runReportAsked())
     addMusicOffset(musicOffset, state.demoClock.music, state.demoClock.demoTime, state.demoClock.dt);
 
+  placePicture(state.view);  // a new drawable shows from this frame on
   gfx::clear(gfx::kClearColour | gfx::kClearDepth);
   gfx::loadIdentity();
   state.engine.textureBase = 0;
@@ -219,7 +220,35 @@ void reportFirstFrameIfAsked() {
   static bool reported = false;
   if (reported || show().framesDrawn == 0 || !runReportAsked()) return;
   reported = true;
-  std::fprintf(stderr, "zentrova: first frame shown, demo time %.6f\n", show().demoClock.demoTime);
+  const ShowState& state = show();
+  std::fprintf(stderr, "zentrova: first frame shown, demo time %.6f\n", state.demoClock.demoTime);
+  const std::string why = !state.settings.vsync            ? " (--no-vsync)"
+                          : state.swapSyncRefusal.empty() ? ""
+                                                          : " (" + state.swapSyncRefusal + ")";
+  std::fprintf(stderr, "zentrova: vsync %s%s; multisampling %s\n", platform::swapSyncName(state.swapSync),
+               why.c_str(),
+               state.samples > 0 ? (std::to_string(state.samples) + " samples a pixel").c_str() : "off");
+}
+
+void reportScreenIfAsked() {
+  static PixelRect reportedPicture;
+  static platform::Size reportedDrawable;
+  static platform::WindowMode reportedMode = platform::WindowMode::Window;
+  const ShowState& state = show();
+  const PixelRect& picture = state.view.placed;
+  const platform::Size drawable = state.view.drawable;
+  const platform::WindowMode windowMode = platform::windowMode(state.window);
+  if (state.framesDrawn == 0 || !runReportAsked() ||
+      (picture == reportedPicture && drawable.width == reportedDrawable.width &&
+       drawable.height == reportedDrawable.height && windowMode == reportedMode))
+    return;
+  reportedPicture = picture;
+  reportedDrawable = drawable;
+  reportedMode = windowMode;
+  const char* mode = platform::windowModeName(windowMode);
+  std::fprintf(stderr, "zentrova: screen: %s, drawable %dx%d, picture %dx%d at %d,%d, demo time %.6f, step %.6f\n",
+               mode, drawable.width, drawable.height, picture.width, picture.height, picture.x, picture.y,
+               state.demoClock.demoTime, state.demoClock.dt);
 }
 
 void reportRunIfAsked() {

@@ -92,7 +92,13 @@ void closeSound();
 void reportRunIfAsked();
 
 // On the same request, "first frame shown" on stderr once, after the first
-// frame drawn has been swapped to the screen.
+// frame drawn has been swapped to the screen, with the vsync and
+// multisampling the driver gave.
 void reportFirstFrameIfAsked();
+
+// On the same request, after a frame was swapped: the screen (window or
+// desktop fullscreen), the drawable and the picture's place in it, whenever
+// they differ from the last frame reported (the first frame included).
+void reportScreenIfAsked();
 
 }  // namespace app

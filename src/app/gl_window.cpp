@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/demo.h"
+#include "app/player_options.h"
 #include "app/show_state.h"
 #include "gfx/renderer_start.h"
 #include "platform/message_box.h"
@@ -79,16 +80,23 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
     }
   }
 
-  // Fullscreen: no frame, the display in the mode. Windowed: a title bar.
+  // Fullscreen: no frame, the display in the mode. Desktop fullscreen: no
+  // frame, over the whole screen as it is. Windowed: a title bar, resizable.
   // Either way kept out of the taskbar; the surface is double-buffered RGBA
-  // of `bits` with a 24-bit depth and an 8-bit stencil buffer.
+  // of `bits` with a 24-bit depth and an 8-bit stencil buffer, multisampled
+  // when asked.
+  const bool desktop = state.settings.desktopFullscreen;
   platform::WindowSettings settings;
   settings.title = title;
   settings.size = {width, height};
   settings.fullscreen = fullscreen;
+  settings.desktopFullscreen = desktop;
   settings.framed = !fullscreen;
+  settings.resizable = !fullscreen;
+  settings.minimumSize = {kMinWindowWidth, kMinWindowHeight};  // as small as --window-size allows
   settings.inTaskbar = false;
   settings.surface.colourBits = bits;
+  settings.surface.multisamples = state.settings.multisamples;
   settings.surface.profile = gfx::glProfileFor(state.settings.renderer);
   if (!(state.window = platform::createWindow(settings))) return windowFailed("Window Creation Error.");
   state.windowDC = platform::windowSurface(state.window);
@@ -112,13 +120,27 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   if (!startDrawingLayer(state.settings.renderer, makeContext, state.settings.renderer, error)) {
     return windowFailed(contextFailure ? contextFailure : "Can't Create A GL Rendering Context.");
   }
+  state.swapSync = platform::setSwapSync(state.settings.vsync);
+  if (state.settings.vsync && state.swapSync == platform::SwapSync::Off) {
+    state.swapSyncRefusal = platform::lastWindowError();
+  }
+  state.samples = platform::surfaceSamples();
+  if (state.samples < state.settings.multisamples) {
+    std::fprintf(stderr, "zentrova: --msaa %d: the driver gave %s\n", state.settings.multisamples,
+                 state.samples > 0 ? (std::to_string(state.samples) + " samples a pixel").c_str()
+                                   : "no multisampling");
+  }
 
   platform::showAndFocus(state.window);
 
   // Topmost at the top-left corner with the corners' outer size: (0, 0) and
-  // 800 x 600 in both modes with the entry point's corners.
-  platform::placeOnTop(state.window, static_cast<int>(state.frameInfo.windowTopLeft.x),
-                       static_cast<int>(state.frameInfo.windowTopLeft.y), {cornerWidth(), cornerHeight()});
+  // 800 x 600 in both modes with the entry point's corners. Desktop
+  // fullscreen keeps the whole screen.
+  if (!desktop) {
+    platform::placeOnTop(state.window, static_cast<int>(state.frameInfo.windowTopLeft.x),
+                         static_cast<int>(state.frameInfo.windowTopLeft.y), {cornerWidth(), cornerHeight()});
+  }
+  state.view.drawable = platform::drawableSize(state.window);
   resizeView(cornerWidth(), cornerHeight());
 
   if (!initGraphics()) return windowFailed("Initialization Failed.");
@@ -129,7 +151,8 @@ void destroyWindow() {
   ShowState& state = show();
   if (state.settings.frameLogEnabled) state.engine.writeFrameLog();
 
-  if (state.settings.fullscreen) platform::leaveFullscreen(state.window);
+  // Whatever fullscreen the window holds now (Alt+Return may have changed it).
+  platform::leaveFullscreen(state.window);
 
   if (state.glContext) {
     gfx::stopDrawing();
@@ -149,12 +172,24 @@ void swapWindowBuffers() {
 
 void resizeView(int width, int height) {
   if (height == 0) height = 1;
-  gfx::viewport(0, 0, cornerWidth(), cornerHeight());
+  placePicture(show().view);
   gfx::matrixMode(gfx::MatrixStack::Projection);
   gfx::loadIdentity();
   gfx::perspective(45.0, static_cast<double>(width) / static_cast<double>(height), kNearPlane, 100.0);
   gfx::matrixMode(gfx::MatrixStack::ModelView);
   gfx::loadIdentity();
+}
+
+void toggleDesktopFullscreen() {
+  ShowState& state = show();
+  // Any fullscreen (desktop, or the question's display mode) becomes a window.
+  const bool toDesktop = platform::windowMode(state.window) == platform::WindowMode::Window;
+  if (!platform::setDesktopFullscreen(state.window, toDesktop, true)) {
+    std::fprintf(stderr, "zentrova: Alt+Return: %s\n", platform::lastWindowError());
+    return;
+  }
+  // The size-change event follows; the drawable may already be known.
+  state.view.drawable = platform::drawableSize(state.window);
 }
 
 void setInitialGraphicsState() {
@@ -191,11 +226,13 @@ EventResult windowProcedure(const platform::Event& event) {
       return EventResult::Quit;
     case EventType::KeyDown:
       show().keys[platform::keyIndex(event.key)] = true;
+      if (event.key == platform::Key::Return && event.withAlt && !event.repeated) toggleDesktopFullscreen();
       break;
     case EventType::KeyUp:
       show().keys[platform::keyIndex(event.key)] = false;
       break;
     case EventType::Resized:
+      if (event.drawable.width > 0 && event.drawable.height > 0) show().view.drawable = event.drawable;
       resizeView(event.size.width, event.size.height);
       break;
   }

@@ -19,10 +19,16 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
 // others did, and each failure is reported with the caption "SHUTDOWN ERROR".
 void destroyWindow();
 
-// Viewport from the window corners of frameInfo (800 x 600), projection of
-// 45 degrees with aspect width / height (height 0 counts as 1), identity
-// model-view.
+// The picture placed in the show record's view (its drawable: the window's,
+// or the headless frame's), projection of 45 degrees with aspect width /
+// height (height 0 counts as 1), identity model-view.
 void resizeView(int width, int height);
+
+// Alt+Return: a window becomes desktop fullscreen and desktop fullscreen (or
+// a fullscreen display mode) a window, with the same GL context, scene and
+// clock; the picture follows the new drawable from the next frame. A refusal
+// of the window system is written to stderr and the show goes on.
+void toggleDesktopFullscreen();
 
 // The context's first state, then the start-up (initDemo). Returns true.
 bool initGraphics();
@@ -49,8 +55,9 @@ enum class EventResult {
 
 // The window's event handler: the active flag follows minimise and restore,
 // the screen saver and monitor power saving stay off while the window has
-// the focus, keys fill the key table, a size change sets the view, and a
-// close request quits.
+// the focus, keys fill the key table, Alt+Return toggles desktop
+// fullscreen, a size change sets the view to the new drawable, and a close
+// request quits.
 EventResult windowProcedure(const platform::Event& event);
 
 }  // namespace app

@@ -10,7 +10,7 @@
 namespace app {
 
 bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::string& error,
-                     gfx::Renderer renderer) {
+                     gfx::Renderer renderer, const PictureFit& fit) {
   if (fps <= 0) {
     error = "frames per second must be positive";
     return false;
@@ -25,7 +25,7 @@ bool openHeadlessRun(HeadlessRun& run, int width, int height, int fps, std::stri
     platform::destroyHeadlessGl(run.gl);
     return false;
   }
-  if (!startHeadlessShow(width, height, fixedStepSource(run.counter), MusicSource{}, error)) {
+  if (!startHeadlessShow(width, height, fixedStepSource(run.counter), MusicSource{}, error, fit)) {
     closeHeadlessRun(run);
     return false;
   }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/fixed_step.h"
+#include "app/headless_show.h"
 #include "gfx/draw.h"
 #include "platform/headless_gl.h"
 
@@ -30,7 +31,8 @@ struct HeadlessRun {
   gfx::Renderer renderer = gfx::Renderer::Classic;  // the renderer drawing the run
 };
 
-// Creates a width x height headless context and runs the player's start-up
+// Creates a width x height headless context (the picture placed in it as
+// `fit` says: 4:3 with bars by default) and runs the player's start-up
 // on it (render target, textures from textures/ in the working directory,
 // scene, clock at demo time 0) without the window-only steps and without
 // music. The end of the show marks the run ended instead of exiting. Returns
@@ -39,7 +41,7 @@ struct HeadlessRun {
 // `renderer` draws the frames, on the context it needs (with the note and
 // the fallback of startDrawingLayer).
 bool openHeadlessRun(HeadlessRun& run, int width, int height, int framesPerSecond, std::string& error,
-                     gfx::Renderer renderer = gfx::defaultRenderer());
+                     gfx::Renderer renderer = gfx::defaultRenderer(), const PictureFit& fit = {});
 
 // One pass of the player's loop: the virtual counter moves on by one frame,
 // then the frame is drawn (clock step, scene, end check, fade-out); with

@@ -8,10 +8,13 @@
 namespace app {
 
 bool startHeadlessShow(int width, int height, const CounterSource& counter,
-                       const MusicSource& music, std::string& error) {
+                       const MusicSource& music, std::string& error, const PictureFit& fit) {
   newShowState();
   show().frameInfo.windowTopLeft = Vector(0.0, 0.0, 0.0, 1);
   show().frameInfo.windowBottomRight = Vector(width, height, 0.0, 1);
+  show().view.drawable = {width, height};
+  show().view.scale = fit.scale;
+  show().view.stretch = fit.stretch;
 
   resizeView(width, height);
   setInitialGraphicsState();

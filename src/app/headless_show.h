@@ -15,15 +15,24 @@
 
 namespace app {
 
+// How a headless frame holds the picture: `scale` times the output size
+// (supersampling; the frame is then scale x the output), and `stretch` to
+// fill a frame of any shape instead of keeping 4:3 with bars.
+struct PictureFit {
+  int scale = 1;
+  bool stretch = false;
+};
+
 // Starts a fresh show record (newShowState: not ending, no fade, active, no
 // key held, a new scene and render state), sets
-// the window corners to (0, 0) - (width, height) so that the viewport fills
-// the frame, gives the current context the state the window creation gives
+// the window corners to (0, 0) - (width, height) and the view's drawable to
+// width x height (the picture placed in it as `fit` says; a 4:3 frame is
+// filled), gives the current context the state the window creation gives
 // it, puts the scene's random source back to its state at the program's
 // start, and runs the start-up without the window-only steps and without
 // starting the music. Textures are read from textures/ in the working
 // directory; returns false with `error` when the scene cannot start.
 bool startHeadlessShow(int width, int height, const CounterSource& counter,
-                       const MusicSource& music, std::string& error);
+                       const MusicSource& music, std::string& error, const PictureFit& fit = {});
 
 }  // namespace app

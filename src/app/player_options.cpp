@@ -12,11 +12,12 @@ namespace {
 const std::vector<cli::OptionSpec>& playerSpecs() {
   static const std::vector<cli::OptionSpec> specs = {
       {"help", cli::Value::None, 'h'},         {"version", cli::Value::None, 'V'},
-      {"fullscreen", cli::Value::None, 'f'},   {"windowed", cli::Value::None, 'w'},
+      {"fullscreen", cli::Value::Optional, 'f'}, {"windowed", cli::Value::None, 'w'},
       {"window-size", cli::Value::Required},  {"no-sound", cli::Value::None},
       {"data-dir", cli::Value::Required},     {"start", cli::Value::Required},
       {"loop", cli::Value::None},             {"frame-log", cli::Value::Optional},
       {"overlay", cli::Value::None},          {"report", cli::Value::None},
+      {"msaa", cli::Value::Required},         {"no-vsync", cli::Value::None},
       {"renderer", cli::Value::Required},
   };
   return specs;
@@ -29,7 +30,10 @@ bool parsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
   cli::ParsedArgs args;
   if (!cli::parseCommandLine(argc, argv, playerSpecs(), args, error)) return false;
   if (!args.operands.empty()) {
-    error = "unexpected argument '" + args.operands.front() + "'";
+    const std::string& operand = args.operands.front();
+    error = "unexpected argument '" + operand + "'";
+    // An optional value is only taken as --fullscreen=VALUE.
+    if (operand == "desktop" || operand == "mode") error += " (did you mean --fullscreen=" + operand + "?)";
     return false;
   }
   for (const cli::ParsedOption& option : args.options) {
@@ -40,7 +44,16 @@ bool parsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     } else if (name == "version") {
       options.version = true;
     } else if (name == "fullscreen") {
-      options.screen = PlayerOptions::Screen::Fullscreen;  // the last of the two wins
+      // The last of --fullscreen and --windowed wins.
+      if (value == "desktop") {
+        options.screen = PlayerOptions::Screen::DesktopFullscreen;
+      } else if (!option.hasValue || value == "mode") {
+        options.screen = PlayerOptions::Screen::Fullscreen;
+      } else {
+        error = "--fullscreen: expected --fullscreen, --fullscreen=mode or --fullscreen=desktop, got '" +
+                value + "'";
+        return false;
+      }
     } else if (name == "windowed") {
       options.screen = PlayerOptions::Screen::Windowed;
     } else if (name == "window-size") {
@@ -72,6 +85,14 @@ bool parsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
       options.overlay = true;
     } else if (name == "report") {
       options.report = true;
+    } else if (name == "msaa") {
+      if (value != "2" && value != "4" && value != "8") {
+        error = "--msaa: expected 2, 4 or 8 samples a pixel, got '" + value + "'";
+        return false;
+      }
+      options.multisamples = value[0] - '0';
+    } else if (name == "no-vsync") {
+      options.noVsync = true;
     } else if (name == "renderer") {
       gfx::Renderer renderer;
       if (!gfx::parseRenderer(value, renderer)) {
@@ -92,11 +113,19 @@ std::string playerUsage() {
          "Without options the player asks whether to run fullscreen and uses the\n"
          "window size, sound, frame log and overlay it was built with.\n"
          "\n"
-         "  -f, --fullscreen       run fullscreen without asking\n"
+         "  -f, --fullscreen[=mode]\n"
+         "                         run fullscreen without asking: the display switches\n"
+         "                         to the window's size (800x600) at 32 bits\n"
+         "      --fullscreen=desktop\n"
+         "                         run without asking in a borderless window over the\n"
+         "                         whole screen at its own resolution (no mode change)\n"
          "  -w, --windowed         run in a window without asking\n"
          "      --window-size=WxH  the window's size in pixels, at least 320x240\n"
          "                         (the build's choice otherwise: 512x384, 800x600\n"
          "                         or 1024x768); fullscreen asks the display for it\n"
+         "      --msaa=N           smooth edges with N samples a pixel (2, 4 or 8);\n"
+         "                         stderr says when the driver gives fewer\n"
+         "      --no-vsync         do not wait for the display's refresh (to measure)\n"
          "      --no-sound         no music: the clock runs on the computer's counter\n"
          "      --data-dir=DIR     read music/ and textures/ from DIR\n"
          "      --start=T          begin at demo second T (0 to below 74): the pictures\n"
@@ -111,15 +140,21 @@ std::string playerUsage() {
          "                         GLES 3 shaders, batched) or 'classic' (fixed-function\n"
          "                         OpenGL 1.x, the reference the show was first drawn\n"
          "                         with); the default is " + std::string(gfx::rendererName(gfx::defaultRenderer())) + "\n"
-         "      --report           write frame counts, demo times and how closely the\n"
-         "                         pictures follow the music to stderr (as does the\n"
-         "                         environment variable ZENTROVA_REPORT_RUN=1)\n"
+         "      --report           write frame counts, demo times, how closely the\n"
+         "                         pictures follow the music, the screen, vsync and\n"
+         "                         multisampling to stderr (as does the environment\n"
+         "                         variable ZENTROVA_REPORT_RUN=1)\n"
          "  -h, --help             show this text and exit\n"
          "  -V, --version          show the version and exit\n"
          "\n"
          "The show's files (music/ and textures/) are looked for in this order: the\n"
          "--data-dir folder; the folder in ZENTROVA_DATA_DIR; the working directory\n"
          "when it holds both; ../share/zentrova beside the program.\n"
+         "\n"
+         "The picture keeps the show's 4:3 shape in any window or screen, centred\n"
+         "with black bars, drawn at the full resolution. The window can be resized\n"
+         "and maximised; Alt+Return switches between the window and desktop\n"
+         "fullscreen while the show plays.\n"
          "\n"
          "Sound: without a sound device, use --no-sound or SDL_AUDIODRIVER=dummy.\n"
          "\n"

@@ -14,8 +14,8 @@ constexpr int kMinWindowHeight = 240;
 constexpr int kMaxWindowSide = 16384;
 
 struct PlayerOptions {
-  enum class Screen { Ask, Fullscreen, Windowed };
-  Screen screen = Screen::Ask;  // --fullscreen / --windowed answer the question in advance
+  enum class Screen { Ask, Fullscreen, DesktopFullscreen, Windowed };
+  Screen screen = Screen::Ask;  // --fullscreen[=desktop] / --windowed answer the question in advance
   int windowWidth = 0;          // --window-size; 0: the build settings' size
   int windowHeight = 0;
   bool noSound = false;         // --no-sound
@@ -26,6 +26,8 @@ struct PlayerOptions {
   std::string frameLogFile;     // its file; empty: the default name
   bool overlay = false;         // --overlay
   bool report = false;          // --report
+  int multisamples = 0;         // --msaa N (2, 4 or 8); 0: none
+  bool noVsync = false;         // --no-vsync
   std::string renderer;         // --renderer; empty: the default
   bool help = false;            // --help
   bool version = false;         // --version

@@ -31,6 +31,8 @@ void applyOptions(const PlayerOptions& options, ShowSettings& settings) {
   if (options.noSound) settings.soundEnabled = false;
   if (options.overlay) settings.overlayEnabled = true;
   if (options.report) settings.reportRun = true;
+  settings.multisamples = options.multisamples;
+  settings.vsync = !options.noVsync;
   if (!options.renderer.empty()) gfx::parseRenderer(options.renderer, settings.renderer);
   settings.startTime = options.start;
   settings.loopShow = options.loop;
@@ -67,6 +69,11 @@ int showMain(const PlayerOptions& options) {
   switch (options.screen) {
     case PlayerOptions::Screen::Fullscreen:
       fullscreen = true;
+      break;
+    case PlayerOptions::Screen::DesktopFullscreen:
+      // No display mode is switched: the window covers the screen as it is.
+      fullscreen = false;
+      settings.desktopFullscreen = true;
       break;
     case PlayerOptions::Screen::Windowed:
       fullscreen = false;
@@ -128,6 +135,7 @@ int runMessageLoop() {
     }
     swapWindowBuffers();
     reportFirstFrameIfAsked();
+    reportScreenIfAsked();
   }
 }
 

@@ -2,7 +2,8 @@
 // The show's settings, one record. Their defaults are the build settings; the
 // player's command line may change them before the window is made, and the
 // viewer's answer and the windowed fallback of the window creation clear
-// `fullscreen`. Nothing changes them once the show runs.
+// `fullscreen`. Nothing changes them once the show runs (Alt+Return changes
+// the window itself, not these).
 #include <string>
 
 #include "app/build_settings.h"
@@ -17,6 +18,9 @@ constexpr bool largeWindow = ZENTROVA_LARGE_WINDOW;
 
 struct ShowSettings {
   bool fullscreen = ZENTROVA_FULLSCREEN;          // run in a fullscreen display mode
+  bool desktopFullscreen = false;                 // run borderless over the desktop at its own mode
+  int multisamples = 0;                           // samples a pixel asked for (2, 4, 8); 0: none
+  bool vsync = true;                              // buffer swaps wait for the display's refresh
   bool soundEnabled = ZENTROVA_SOUND;             // music, music lock, volume ramp
   bool overlayEnabled = ZENTROVA_OVERLAY;         // brightening overlay every frame
   bool frameLogEnabled = ZENTROVA_FRAME_LOG;      // frame-time log written at shutdown

@@ -4,8 +4,10 @@
 // the fade-out, the scene and the render state it draws with. The player has one for its whole run; every headless run
 // (tests, benchmarks, the capture tool) starts with a fresh one.
 #include <memory>
+#include <string>
 
 #include "app/frame_info.h"
+#include "app/picture_view.h"
 #include "app/show_settings.h"
 #include "gfx/render_target.h"
 #include "platform/events.h"
@@ -33,6 +35,10 @@ struct ShowState {
   platform::Window* window = nullptr;
   platform::GlDevice windowDC = nullptr;
   platform::GlContext glContext = nullptr;
+  PictureView view;                                    // the surface and the picture's place in it
+  platform::SwapSync swapSync = platform::SwapSync::Off;  // what the driver took (window only)
+  std::string swapSyncRefusal;                         // why the driver refused vsync; empty if it did not
+  int samples = 0;                                     // multisamples the surface got (window only)
 
   bool active = true;                     // the window is not minimised (window procedure)
   bool keys[platform::kKeyCount] = {};    // key held down, by platform::keyIndex (window procedure)

@@ -1,6 +1,7 @@
 // The shader backend: keeps the matrices and the state itself, transforms
 // each vertex on the CPU into clip space, records vertices into one buffer
-// and draws them as indexed triangles with one small program. A draw is
+// and draws them as indexed triangles with one of two small programs
+// (coloured, or coloured times the texture). A draw is
 // issued only when the state it is drawn with changes (or on clear, flush,
 // finish), so matrix changes cost no draw.
 #include "gfx/shader_backend.h"
@@ -74,7 +75,7 @@ struct DrawKey {
 // What the GL holds now, so that a draw sets only what differs. Each group
 // is unknown until first set (the context may come with anything).
 struct GlState {
-  bool switchesKnown = false;  // the switches, the viewport and the uniform
+  bool switchesKnown = false;  // the switches, the viewport and the program
   bool blend = false, depthTest = false, cullFace = false, rasterizerDiscard = false;
   bool textured = false;
   std::array<int, 4> viewport{0, 0, 0, 0};
@@ -116,7 +117,8 @@ struct QuadRun {
 struct ShaderDrawing {
   GlFunctions gl;
   bool es = false;  // an OpenGL ES (or WebGL) context
-  ShaderProgram program;
+  GLuint plainProgram = 0;     // colour alone
+  GLuint texturedProgram = 0;  // colour times the texture
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
@@ -136,6 +138,7 @@ struct ShaderDrawing {
   std::vector<GLuint> indices;
   DrawKey batchKey;
   bool inPrimitive = false;
+  bool discarding = false;  // the primitive is under rasterizer discard: not recorded
   Primitive primitive = Primitive::Quads;
   size_t primitiveStart = 0;
   QuadRun quadRun;
@@ -217,7 +220,7 @@ void applyKey(const DrawKey& key) {
   }
   const bool textured = key.texture != 0;
   if (all || textured != g.textured) {
-    drawing.gl.Uniform1i(drawing.program.texturedLocation, textured ? 1 : 0);
+    drawing.gl.UseProgram(textured ? drawing.texturedProgram : drawing.plainProgram);
   }
   g.switchesKnown = true;
   g.blend = key.blend;
@@ -250,7 +253,6 @@ void drawBatch() {
   endQuadRun();
   if (!d.indices.empty()) {
     applyKey(d.batchKey);
-    d.gl.UseProgram(d.program.program);
     d.gl.BindVertexArray(d.vertexArray);
     d.gl.BindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
     d.gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)),
@@ -290,7 +292,8 @@ void releaseGlObjects() {
   if (d.vertexArray) d.gl.DeleteVertexArrays(1, &d.vertexArray);
   if (d.vertexBuffer) d.gl.DeleteBuffers(1, &d.vertexBuffer);
   if (d.indexBuffer) d.gl.DeleteBuffers(1, &d.indexBuffer);
-  if (d.program.program) d.gl.DeleteProgram(d.program.program);
+  if (d.plainProgram) d.gl.DeleteProgram(d.plainProgram);
+  if (d.texturedProgram) d.gl.DeleteProgram(d.texturedProgram);
 }
 
 void stop();
@@ -311,7 +314,14 @@ bool start(std::string& error) {
     return false;
   }
   d.es = es;
-  if (!makeShaderProgram(d.gl, es, d.program, error)) return false;
+  d.plainProgram = makeShaderProgram(d.gl, es, false, error);
+  if (!d.plainProgram) return false;
+  d.texturedProgram = makeShaderProgram(d.gl, es, true, error);
+  if (!d.texturedProgram) {
+    releaseGlObjects();
+    d = ShaderDrawing{};
+    return false;
+  }
 
   d.gl.GenVertexArrays(1, &d.vertexArray);
   d.gl.GenBuffers(1, &d.vertexBuffer);
@@ -423,6 +433,12 @@ void begin(Primitive primitive) {
   ShaderDrawing& d = drawing;
   if (d.inPrimitive) return;  // GL ignores a nested begin
   const DrawKey key = currentKey();
+  if (key.rasterizerDiscard) {
+    // Nothing of it would reach a pixel: skip the work.
+    d.inPrimitive = true;
+    d.discarding = true;
+    return;
+  }
   if (key != d.batchKey) {
     drawBatch();
     d.batchKey = key;
@@ -521,6 +537,10 @@ void end() {
   ShaderDrawing& d = drawing;
   if (!d.inPrimitive) return;
   d.inPrimitive = false;
+  if (d.discarding) {
+    d.discarding = false;
+    return;
+  }
   const size_t count = d.vertices.size() - d.primitiveStart;
   const size_t used = d.primitive == Primitive::Quads
                           ? addQuads(d.primitiveStart, count)
@@ -536,7 +556,7 @@ float clamped(float value) { return std::min(std::max(value, 0.0f), 1.0f); }
 
 void vertex3(float x, float y, float z) {
   ShaderDrawing& d = drawing;
-  if (!d.inPrimitive) return;
+  if (!d.inPrimitive || d.discarding) return;
   Vertex v;
   transformPoint(d.modelViewProjection, x, y, z, 1.0f, v.position);
   for (int i = 0; i < 4; ++i) v.colour[i] = clamped(d.state.colour[static_cast<size_t>(i)]);

@@ -20,14 +20,15 @@ void main() {
 )";
 
 const char* const kFragmentSource = R"(
-uniform sampler2D image;
-uniform int textured;
 in vec4 fragmentColour;
 in vec2 fragmentTexCoord;
 out vec4 outColour;
-void main() {
-  outColour = textured != 0 ? fragmentColour * texture(image, fragmentTexCoord) : fragmentColour;
-}
+#ifdef TEXTURED
+uniform sampler2D image;
+void main() { outColour = fragmentColour * texture(image, fragmentTexCoord); }
+#else
+void main() { outColour = fragmentColour; }
+#endif
 )";
 
 // The driver's log with line breaks turned into spaces, for a one-line error.
@@ -40,11 +41,11 @@ std::string oneLine(std::vector<char> log) {
   return text;
 }
 
-GLuint compile(const GlFunctions& gl, GLenum stage, const char* header, const char* body,
+GLuint compile(const GlFunctions& gl, GLenum stage, const char* header, const char* defines, const char* body,
                std::string& error) {
   const GLuint shader = gl.CreateShader(stage);
-  const char* parts[] = {header, body};
-  gl.ShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {header, defines, body};
+  gl.ShaderSource(shader, 3, parts, nullptr);
   gl.CompileShader(shader);
   GLint ok = GL_FALSE;
   gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -61,16 +62,17 @@ GLuint compile(const GlFunctions& gl, GLenum stage, const char* header, const ch
 
 }  // namespace
 
-bool makeShaderProgram(const GlFunctions& gl, bool es, ShaderProgram& made, std::string& error) {
+GLuint makeShaderProgram(const GlFunctions& gl, bool es, bool textured, std::string& error) {
   // One source for both: only the version line and, for ES, the default
   // float precision of the fragment stage differ.
   const char* header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  const GLuint vertex = compile(gl, GL_VERTEX_SHADER, header, kVertexSource, error);
-  if (!vertex) return false;
-  const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, header, kFragmentSource, error);
+  const char* defines = textured ? "#define TEXTURED 1\n" : "";
+  const GLuint vertex = compile(gl, GL_VERTEX_SHADER, header, "", kVertexSource, error);
+  if (!vertex) return 0;
+  const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, header, defines, kFragmentSource, error);
   if (!fragment) {
     gl.DeleteShader(vertex);
-    return false;
+    return 0;
   }
   const GLuint program = gl.CreateProgram();
   gl.AttachShader(program, vertex);
@@ -90,13 +92,13 @@ bool makeShaderProgram(const GlFunctions& gl, bool es, ShaderProgram& made, std:
     gl.GetProgramInfoLog(program, length, nullptr, log.data());
     error = "the shader program does not link: " + oneLine(log);
     gl.DeleteProgram(program);
-    return false;
+    return 0;
   }
-  made.program = program;
-  made.texturedLocation = gl.GetUniformLocation(program, "textured");
-  gl.UseProgram(program);
-  gl.Uniform1i(gl.GetUniformLocation(program, "image"), 0);
-  return true;
+  if (textured) {
+    gl.UseProgram(program);
+    gl.Uniform1i(gl.GetUniformLocation(program, "image"), 0);
+  }
+  return program;
 }
 
 }  // namespace gfx

@@ -35,10 +35,13 @@ bool translate(const SDL_Event& sdl, Event& event) {
   if (sdl.type == SDL_WINDOWEVENT) {
     event.window = windowFromSdl(SDL_GetWindowFromID(sdl.window.windowID));
     if (!event.window || !translateWindowEvent(sdl.window, event)) return false;
+    if (event.type == EventType::Resized) event.drawable = drawableSize(event.window);
   } else if (sdl.type == SDL_KEYDOWN || sdl.type == SDL_KEYUP) {
     event.window = windowFromSdl(SDL_GetWindowFromID(sdl.key.windowID));
     event.type = sdl.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
     event.key = keyOfSdlSymbol(sdl.key.keysym.sym);
+    event.withAlt = (sdl.key.keysym.mod & KMOD_ALT) != 0;
+    event.repeated = sdl.key.repeat != 0;
     if (!event.window || event.key == Key::None) return false;
   } else {
     return false;

@@ -45,7 +45,7 @@ constexpr int keyIndex(Key key) { return static_cast<int>(key); }
 enum class EventType {
   KeyDown,         // `key` went down (again while held: the keyboard repeats)
   KeyUp,           // `key` went up
-  Resized,         // the client area is now `size`
+  Resized,         // the client area is now `size` (points), its GL drawable `drawable` (pixels)
   FocusGained,     // the window has the keyboard focus
   FocusLost,       // another window has it
   Minimised,       // the window is iconified
@@ -57,7 +57,10 @@ struct Event {
   Window* window = nullptr;
   EventType type = EventType::CloseRequested;
   Key key = Key::None;     // KeyDown, KeyUp
+  bool withAlt = false;    // KeyDown, KeyUp: an Alt key was held
+  bool repeated = false;   // KeyDown: sent by the keyboard's repeat while held
   Size size;               // Resized
+  Size drawable;           // Resized: the drawable's size as the event is taken
   bool minimised = false;  // the window is minimised as the event is taken
 };
 

@@ -31,6 +31,18 @@ Uint32 iconFlag(MessageBoxIcon icon) {
   return SDL_MESSAGEBOX_INFORMATION;
 }
 
+// The byte offset of character `count` of UTF-8 `text` (its size when it
+// has no more): continuation bytes (10xxxxxx) belong to the character
+// before them. Bytes that are not UTF-8 count as one character each.
+size_t utf8Offset(const std::string& text, size_t count) {
+  size_t at = 0;
+  for (size_t seen = 0; at < text.size() && seen < count; ++seen) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  return at;
+}
+
 }  // namespace
 
 MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxButtons buttons,
@@ -79,10 +91,13 @@ std::string wrapMessageText(const std::string& text, int columns) {
   for (;;) {
     const size_t end = text.find('\n', start);
     std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    while (line.size() > width) {
-      size_t cut = line.rfind(' ', width);
+    size_t limit = 0;  // the byte after the line's first `width` characters
+    while ((limit = utf8Offset(line, width)) < line.size()) {
+      // A blank at or before character `width` (ASCII, so its byte is never
+      // inside a character); else a long word, cut after `width` characters.
+      size_t cut = line.rfind(' ', limit);
       size_t next = cut + 1;
-      if (cut == std::string::npos || cut == 0) cut = next = width;  // one long word
+      if (cut == std::string::npos || cut == 0) cut = next = limit;
       out += line.substr(0, cut) + "\n";
       line = line.substr(next);
     }

@@ -27,8 +27,9 @@ MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBo
 
 const char* lastMessageBoxError();
 
-// `text` with every line longer than `columns` characters broken at blanks
-// (a word longer than a line is broken inside); existing line breaks stay.
+// `text` (UTF-8) with every line longer than `columns` characters broken at
+// blanks (a word longer than a line is broken inside, between characters);
+// existing line breaks stay. Characters are counted, not bytes.
 std::string wrapMessageText(const std::string& text, int columns);
 
 }  // namespace platform

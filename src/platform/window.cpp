@@ -54,6 +54,8 @@ bool setGlAttributes(const SurfaceFormat& format) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, format.multisamples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, format.multisamples > 0 ? format.multisamples : 0);
   // Immediate mode and the fixed-function pipeline need a compatibility
   // context; the shader renderer asks for core or ES.
   requestGlProfile(format.profile);
@@ -98,30 +100,127 @@ bool hasDisplayMode(Size size, int bitsPerPixel) {
 
 Window* createWindow(const WindowSettings& settings) {
   if (!startWindowSystem() || !setGlAttributes(settings.surface)) return nullptr;
+  const bool desktop = settings.desktopFullscreen;
+  const bool modeSwitch = settings.fullscreen && !desktop;
   SDL_DisplayMode mode{};
-  if (settings.fullscreen && !hasDisplayMode(settings.size, settings.surface.colourBits)) return nullptr;
-  if (settings.fullscreen) findDisplayMode(settings.size, settings.surface.colourBits, mode);
+  if (modeSwitch && !hasDisplayMode(settings.size, settings.surface.colourBits)) return nullptr;
+  if (modeSwitch) findDisplayMode(settings.size, settings.surface.colourBits, mode);
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
-  if (settings.fullscreen || !settings.framed) flags |= SDL_WINDOW_BORDERLESS;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (modeSwitch) flags |= SDL_WINDOW_FULLSCREEN;
+  if (modeSwitch || desktop || !settings.framed) flags |= SDL_WINDOW_BORDERLESS;
+  // Desktop fullscreen is made over the main display's bounds and then
+  // marked fullscreen: it covers the screen also where no window manager
+  // acts on the fullscreen request.
+  SDL_Rect place{0, 0, settings.size.width, settings.size.height};
+  if (desktop && SDL_GetDisplayBounds(0, &place) != 0) {
+    fail("cannot find the display's size");
+    return nullptr;
+  }
+  if (settings.resizable && !modeSwitch) flags |= SDL_WINDOW_RESIZABLE;
   if (!settings.inTaskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
 
-  SDL_Window* sdl = SDL_CreateWindow(settings.title.c_str(), 0, 0, settings.size.width,
-                                     settings.size.height, flags);
+  auto make = [&] {
+    return SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags);
+  };
+  SDL_Window* sdl = make();
+  // No surface with that many samples: fewer, down to none.
+  for (int samples : {8, 4, 2, 0}) {
+    if (sdl || samples >= settings.surface.multisamples) continue;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    sdl = make();
+  }
   if (!sdl) {
     fail("cannot create the window");
     return nullptr;
   }
   keepGlDriverLoaded();
-  if (settings.fullscreen && SDL_SetWindowDisplayMode(sdl, &mode) != 0) {
+  if (settings.minimumSize.width > 0 && settings.minimumSize.height > 0)
+    SDL_SetWindowMinimumSize(sdl, settings.minimumSize.width, settings.minimumSize.height);
+  if (modeSwitch && SDL_SetWindowDisplayMode(sdl, &mode) != 0) {
     fail("cannot set the fullscreen display mode");
     SDL_DestroyWindow(sdl);
     return nullptr;
   }
-  auto* window = new Window{sdl, settings.fullscreen, settings.surface.profile};
+  if (desktop && SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    fail("cannot cover the desktop");
+    SDL_DestroyWindow(sdl);
+    return nullptr;
+  }
+  auto* window = new Window{};
+  window->sdl = sdl;
+  window->fullscreen = modeSwitch;
+  window->desktop = desktop;
+  window->profile = settings.surface.profile;
+  // A window that starts on the whole desktop goes back to its own size,
+  // centred, when it becomes a window.
+  window->windowedX = desktop ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : 0;
+  window->windowedY = window->windowedX;
+  window->windowedWidth = settings.size.width;
+  window->windowedHeight = settings.size.height;
   SDL_SetWindowData(sdl, kWindowDataKey, window);
   return window;
+}
+
+Size drawableSize(Window* window) {
+  Size size;
+  if (window) SDL_GL_GetDrawableSize(window->sdl, &size.width, &size.height);
+  return size;
+}
+
+WindowMode windowMode(const Window* window) {
+  if (!window) return WindowMode::Window;
+  return window->desktop ? WindowMode::Desktop : window->fullscreen ? WindowMode::DisplayMode : WindowMode::Window;
+}
+
+const char* windowModeName(WindowMode mode) {
+  switch (mode) {
+    case WindowMode::DisplayMode: return "fullscreen display mode";
+    case WindowMode::Desktop: return "desktop fullscreen";
+    case WindowMode::Window: break;
+  }
+  return "window";
+}
+
+bool setDesktopFullscreen(Window* window, bool on, bool resizable) {
+  if (!window) return true;
+  if (on == window->desktop && !window->fullscreen) return true;
+  SDL_Window* sdl = window->sdl;
+  if (window->fullscreen) {
+    // Out of the display mode first; the window it leaves is the one to
+    // come back to.
+    window->fullscreen = false;
+    if (SDL_SetWindowFullscreen(sdl, 0) != 0) return fail("cannot restore the display mode");
+    SDL_SetWindowBordered(sdl, SDL_TRUE);
+    SDL_SetWindowResizable(sdl, resizable ? SDL_TRUE : SDL_FALSE);
+    SDL_GetWindowPosition(sdl, &window->windowedX, &window->windowedY);
+    SDL_GetWindowSize(sdl, &window->windowedWidth, &window->windowedHeight);
+    if (!on) return true;
+  }
+  if (on) {
+    SDL_GetWindowPosition(sdl, &window->windowedX, &window->windowedY);
+    SDL_GetWindowSize(sdl, &window->windowedWidth, &window->windowedHeight);
+    // Borderless over the display's bounds, also where no window manager
+    // acts on the fullscreen request.
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(sdl);
+    SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds);
+    SDL_SetWindowBordered(sdl, SDL_FALSE);
+    SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
+    SDL_SetWindowSize(sdl, bounds.w, bounds.h);
+    if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      return fail("cannot cover the desktop");
+    window->desktop = true;
+    return true;
+  }
+  if (SDL_SetWindowFullscreen(sdl, 0) != 0) return fail("cannot leave desktop fullscreen");
+  window->desktop = false;
+  SDL_SetWindowBordered(sdl, SDL_TRUE);
+  SDL_SetWindowResizable(sdl, resizable ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowSize(sdl, window->windowedWidth, window->windowedHeight);
+  SDL_SetWindowPosition(sdl, window->windowedX, window->windowedY);
+  return true;
 }
 
 void destroyWindow(Window* window) {
@@ -132,8 +231,8 @@ void destroyWindow(Window* window) {
 }
 
 bool leaveFullscreen(Window* window) {
-  if (!window || !window->fullscreen) return true;
-  window->fullscreen = false;
+  if (!window || !(window->fullscreen || window->desktop)) return true;
+  window->fullscreen = window->desktop = false;
   return SDL_SetWindowFullscreen(window->sdl, 0) == 0 || fail("cannot restore the display mode");
 }
 
@@ -178,6 +277,32 @@ void deleteGlContext(GlContext context) {
 
 void swapBuffers(Window* window) {
   if (window) SDL_GL_SwapWindow(window->sdl);
+}
+
+int surfaceSamples() {
+  int samples = 0;
+  if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) samples = 0;
+  return samples;
+}
+
+SwapSync setSwapSync(bool wanted) {
+  if (!wanted) {
+    SDL_GL_SetSwapInterval(0);
+    return SwapSync::Off;
+  }
+  if (SDL_GL_SetSwapInterval(-1) == 0) return SwapSync::Adaptive;
+  if (SDL_GL_SetSwapInterval(1) == 0) return SwapSync::On;
+  fail("the driver refused a swap interval");
+  return SwapSync::Off;
+}
+
+const char* swapSyncName(SwapSync sync) {
+  switch (sync) {
+    case SwapSync::On: return "on";
+    case SwapSync::Adaptive: return "adaptive";
+    case SwapSync::Off: break;
+  }
+  return "off";
 }
 
 void allowScreenSaver(bool allowed) {

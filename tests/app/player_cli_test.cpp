@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/player_options.h"
 #include "cli/version.h"
 #include "support/program_run.h"
 
@@ -28,7 +29,8 @@ TEST(PlayerCli, HelpAndVersionNeedNoDisplay) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: zentrova [OPTION]...\n", 0), 0u) << help.out;
   for (const char* option : {"--fullscreen", "--windowed", "--window-size", "--no-sound", "--data-dir", "--start",
-                             "--loop", "--frame-log", "--overlay", "--report", "--version"})
+                             "--loop", "--frame-log", "--overlay", "--report", "--version", "--fullscreen=desktop",
+                             "--msaa", "--no-vsync", "Alt+Return"})
     EXPECT_TRUE(mentions(help.out, option)) << option;
   EXPECT_EQ(help.err, "");
 
@@ -53,6 +55,12 @@ TEST(PlayerCli, UsageErrorsExitWithTwoBeforeAnyWindow) {
       {{"--start"}, "option '--start' requires an argument"},
       {{"--data-dir="}, "--data-dir"},
       {{"--frame-log="}, "--frame-log"},
+      {{"--fullscreen=wide"}, "--fullscreen: expected --fullscreen, --fullscreen=mode or --fullscreen=desktop, got 'wide'"},
+      {{"--fullscreen", "desktop"}, "unexpected argument 'desktop' (did you mean --fullscreen=desktop?)"},
+      {{"--msaa", "3"}, "--msaa: expected 2, 4 or 8 samples a pixel, got '3'"},
+      {{"--msaa=16"}, "--msaa: expected 2, 4 or 8"},
+      {{"--msaa"}, "option '--msaa' requires an argument"},
+      {{"--no-vsync=1"}, "option '--no-vsync' doesn't allow an argument"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = runPlayer(c.args);
@@ -60,6 +68,38 @@ TEST(PlayerCli, UsageErrorsExitWithTwoBeforeAnyWindow) {
     EXPECT_TRUE(mentions(run.err, std::string("zentrova: ") + c.message)) << run.err;
     EXPECT_TRUE(mentions(run.err, "Try 'zentrova --help' for more information.")) << run.err;
     EXPECT_EQ(run.out, "");
+  }
+}
+
+// The screen options as the player reads them; the last of --fullscreen
+// and --windowed wins.
+TEST(PlayerCli, ScreenOptions) {
+  using Screen = app::PlayerOptions::Screen;
+  const struct {
+    std::vector<const char*> args;
+    Screen screen;
+    int multisamples;
+    bool noVsync;
+  } cases[] = {
+      {{}, Screen::Ask, 0, false},
+      {{"--fullscreen"}, Screen::Fullscreen, 0, false},
+      {{"-f"}, Screen::Fullscreen, 0, false},
+      {{"--fullscreen=mode"}, Screen::Fullscreen, 0, false},
+      {{"--fullscreen=desktop"}, Screen::DesktopFullscreen, 0, false},
+      {{"--full=desktop", "--msaa=4"}, Screen::DesktopFullscreen, 4, false},
+      {{"--fullscreen=desktop", "--windowed"}, Screen::Windowed, 0, false},
+      {{"-w", "--fullscreen=desktop", "--msaa", "8", "--no-vsync"}, Screen::DesktopFullscreen, 8, true},
+      {{"--msaa", "2"}, Screen::Ask, 2, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"zentrova"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    app::PlayerOptions options;
+    std::string error;
+    ASSERT_TRUE(app::parsePlayerOptions(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
+    EXPECT_EQ(options.screen, c.screen) << (c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(options.multisamples, c.multisamples);
+    EXPECT_EQ(options.noVsync, c.noVsync);
   }
 }
 

@@ -1,5 +1,5 @@
 // The window's event handler: key table, active flag, close, the screen
-// saver kept off while focused, and the view it sets on a size change.
+// saver kept off while focused, and the picture it places on a size change.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
@@ -104,25 +104,42 @@ void perspective(double aspect, GLdouble (&out)[16]) {
   glMatrixMode(GL_MODELVIEW);
 }
 
-TEST_F(WindowProcedureGl, SizeSetsViewportFromCornersAndAspectFromTheSize) {
-  app::show().frameInfo.windowTopLeft = Vector(30, 30, 0);
-  app::show().frameInfo.windowBottomRight = Vector(800, 600, 0);
+// A size change places the picture in the new drawable (pixels, which on a
+// HiDPI screen outnumber the window's points): the 4:3 letterbox, with the
+// scissor holding the drawing to it when there are bars; the projection's
+// aspect still comes from the window's size.
+TEST_F(WindowProcedureGl, SizePlacesThePictureInTheDrawableAndAspectFromTheSize) {
   struct Case {
-    int width, height;
+    int width, height;        // the window, points
+    int pixelsW, pixelsH;     // its drawable
+    GLint picture[4];
+    bool bars;
     double aspect;
   };
-  const Case cases[] = {{640, 0, 640.0}, {1024, 768, 1024.0 / 768.0}, {794, 571, 794.0 / 571.0}};
+  const Case cases[] = {
+      {640, 0, 640, 480, {0, 0, 640, 480}, false, 640.0},
+      {1024, 768, 2048, 1536, {0, 0, 2048, 1536}, false, 1024.0 / 768.0},  // HiDPI: twice the pixels
+      {1000, 500, 1000, 500, {166, 0, 667, 500}, true, 2.0},
+      {800, 1000, 800, 1000, {0, 200, 800, 600}, true, 0.8},
+      {800, 600, 800, 600, {0, 0, 800, 600}, false, 800.0 / 600.0},  // the bars go again
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     glMatrixMode(GL_MODELVIEW);
     glTranslatef(1, 2, 3);
-    EXPECT_EQ(sendSize(c.width, c.height), app::EventResult::Handled);
-    GLint viewport[4];
+    platform::Event event;
+    event.type = EventType::Resized;
+    event.size = {c.width, c.height};
+    event.drawable = {c.pixelsW, c.pixelsH};
+    EXPECT_EQ(app::windowProcedure(event), app::EventResult::Handled);
+    GLint viewport[4], scissor[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[0], 0);
-    EXPECT_EQ(viewport[1], 0);
-    EXPECT_EQ(viewport[2], 770);  // from the corners, not from the size
-    EXPECT_EQ(viewport[3], 570);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(viewport[i], c.picture[i]) << "viewport " << i;
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE, c.bars);
+    if (c.bars) {
+      glGetIntegerv(GL_SCISSOR_BOX, scissor);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(scissor[i], c.picture[i]) << "scissor " << i;
+    }
     GLdouble expected[16];
     perspective(c.aspect, expected);
     expectMatrix(GL_PROJECTION_MATRIX, expected);
@@ -132,6 +149,40 @@ TEST_F(WindowProcedureGl, SizeSetsViewportFromCornersAndAspectFromTheSize) {
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
   }
+  // A size change without a drawable (none known yet) keeps the last one.
+  EXPECT_EQ(sendSize(320, 240), app::EventResult::Handled);
+  EXPECT_EQ(app::show().view.drawable.width, 800);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The bars stay black whatever the scene clears the picture to: a clear
+// after the picture is placed paints only the picture.
+TEST_F(WindowProcedureGl, TheScenesClearColourNeverPaintsTheBars) {
+  auto colourAt = [](int x, int y) {
+    GLubyte rgb[3];
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+  };
+  app::PictureView& view = app::show().view;
+  view.drawable = {800, 300};  // wider than 4:3 inside the 800 x 600 context
+  glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_COLOR_BUFFER_BIT);
+  app::placePicture(view);
+  glClear(GL_COLOR_BUFFER_BIT);  // as the scene's background does
+  EXPECT_EQ(colourAt(0, 150), 0x000000);
+  EXPECT_EQ(colourAt(199, 150), 0x000000);
+  EXPECT_EQ(colourAt(200, 150), 0xffffff);
+  EXPECT_EQ(colourAt(599, 150), 0xffffff);
+  EXPECT_EQ(colourAt(600, 150), 0x000000);
+  GLfloat clear[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  EXPECT_EQ(clear[0], 1.0f) << "the scene's clear colour is kept";
+
+  view.drawable = {800, 600};  // filled again: clears reach everywhere
+  app::placePicture(view);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ(colourAt(0, 150), 0xffffff);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

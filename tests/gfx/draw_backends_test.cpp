@@ -275,6 +275,18 @@ const Scene kScenes[] = {
        gfx::finish();
        glDeleteTextures(1, &texture);
      }},
+    // Under rasterizer discard neither drawing nor clearing reaches a pixel.
+    {"rasterizerDiscard",
+     [](Fault) {
+       camera();
+       gfx::enable(Capability::RasterizerDiscard);
+       colouredSquare(1.0f);
+       gfx::clearColour(1.0f, 1.0f, 1.0f, 1.0f);
+       gfx::clear(gfx::kClearColour);
+       gfx::disable(Capability::RasterizerDiscard);
+       gfx::scale(0.5f, 0.5f, 1.0f);
+       colouredSquare(1.0f);
+     }},
     {"depthTest",
      [](Fault fault) {
        camera();

@@ -50,4 +50,21 @@ TEST(MessageBoxText, NoLineIsLongerThanTheWidth) {
   EXPECT_NE(wrapped.find("supported)"), std::string::npos);
 }
 
+// Columns count characters, not bytes: a line of letters outside ASCII
+// (two or three bytes each in UTF-8) is as wide as their number, and a long
+// word is never cut inside a character.
+TEST(MessageBoxText, WrapsByCharactersOfUtf8) {
+  const struct {
+    const char* text;
+    int columns;
+    const char* wrapped;
+  } cases[] = {
+      {"gr\u00fc\u00dfe an alle", 8, "gr\u00fc\u00dfe an\nalle"},  // 8 characters, 10 bytes
+      {"a\u00e4\u00e4\u00e4\u00e4\u00e4", 4, "a\u00e4\u00e4\u00e4\n\u00e4\u00e4"},  // a long word
+      {"\u6f22\u5b57\u6f22\u5b57\u6f22", 2, "\u6f22\u5b57\n\u6f22\u5b57\n\u6f22"},  // three bytes each
+      {"/home/j\u00fcrgen/zentrova/share", 10, "/home/j\u00fcrg\nen/zentrov\na/share"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::wrapMessageText(c.text, c.columns), c.wrapped) << c.text;
+}
+
 }  // namespace

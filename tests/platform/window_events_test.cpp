@@ -48,11 +48,13 @@ class WindowLayer : public ::testing::Test {
     e.window.data2 = data2;
     SDL_PushEvent(&e);
   }
-  void pushKey(Uint32 type, SDL_Keycode sym) {
+  void pushKey(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.windowID = windowId();
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
     SDL_PushEvent(&e);
   }
   platform::Window* window_ = nullptr;
@@ -100,6 +102,43 @@ TEST_F(WindowLayer, SdlEventsBecomeTypedEventsOfTheWindow) {
   }
   Event event;
   EXPECT_FALSE(platform::pollEvent(event));  // never waits
+}
+
+// Alt+Return needs the modifier and the repeat flag of a key; a size change
+// carries the GL drawable's pixels as well as the window's points.
+TEST_F(WindowLayer, KeysCarryAltAndRepeatAndSizesTheDrawable) {
+  pushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+  pushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT, 1);
+  pushKey(SDL_KEYDOWN, SDLK_RETURN);
+  pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 320, 240);
+  const std::vector<Event> events = drain();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_TRUE(events[0].withAlt);
+  EXPECT_FALSE(events[0].repeated);
+  EXPECT_TRUE(events[1].withAlt);
+  EXPECT_TRUE(events[1].repeated);
+  EXPECT_FALSE(events[2].withAlt);
+  EXPECT_EQ(events[3].type, EventType::Resized);
+  const platform::Size drawable = platform::drawableSize(window_);
+  EXPECT_EQ(drawable.width, 320);
+  EXPECT_EQ(drawable.height, 240);
+  EXPECT_EQ(events[3].drawable.width, drawable.width);
+  EXPECT_EQ(events[3].drawable.height, drawable.height);
+}
+
+// Desktop fullscreen and back on SDL's offscreen driver: the mode follows,
+// and the window comes back at its own size.
+TEST_F(WindowLayer, DesktopFullscreenAndBack) {
+  EXPECT_EQ(platform::windowMode(window_), platform::WindowMode::Window);
+  ASSERT_TRUE(platform::setDesktopFullscreen(window_, true, true)) << platform::lastWindowError();
+  EXPECT_EQ(platform::windowMode(window_), platform::WindowMode::Desktop);
+  ASSERT_TRUE(platform::setDesktopFullscreen(window_, false, true)) << platform::lastWindowError();
+  EXPECT_EQ(platform::windowMode(window_), platform::WindowMode::Window);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(platform::windowSurface(window_), &width, &height);
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 240);
+  EXPECT_STREQ(platform::windowModeName(platform::WindowMode::Desktop), "desktop fullscreen");
 }
 
 TEST_F(WindowLayer, SurfaceContextAndDisplayModes) {

@@ -26,14 +26,14 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb with one 800x600 screen of depth $1 (default 24) and exports
-# its DISPLAY. The server picks a free display number itself (-displayfd), so
+# Starts Xvfb with one screen of depth $1 (default 24) and size $2 (default
+# 800x600) and exports its DISPLAY. The server picks a free display number itself (-displayfd), so
 # parallel runs never collide, and it does not reset when its last client
 # leaves (-noreset): the question box's process leaves before the player's
 # window connects.
 start_xvfb() {
-  local depth=${1:-24}
-  Xvfb -displayfd 3 -screen 0 "800x600x$depth" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  local depth=${1:-24} size=${2:-800x600}
+  Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break

@@ -26,7 +26,7 @@ TEST(CaptureCli, HelpListsEveryOption) {
   const ProgramRun run = runCapture({"--help"});
   EXPECT_EQ(run.status, 0);
   for (const char* option : {"--fps", "--size", "--frames", "--video", "--from", "--to", "--at", "--data-dir",
-                             "--png-compression", "--crf", "--preset"})
+                             "--png-compression", "--crf", "--preset", "--stretch", "--supersample"})
     EXPECT_TRUE(mentions(run.out, option)) << option;
   EXPECT_TRUE(run.err.empty()) << run.err;
 }

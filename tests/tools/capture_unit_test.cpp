@@ -12,6 +12,7 @@
 
 #include "capture/capture.h"
 #include "capture/capture_options.h"
+#include "capture/downscale.h"
 #include "capture/video_encoder.h"
 #include "capture/heard_music.h"
 #include "capture/png_file.h"
@@ -36,6 +37,12 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
   EXPECT_TRUE(options.videoPath.empty());
   EXPECT_TRUE(options.dataDir.empty());
   EXPECT_EQ(options.pngCompression, capture::PngCompression::None);
+  EXPECT_FALSE(options.stretch);
+  EXPECT_EQ(options.supersample, 1);
+  ASSERT_TRUE(parse({"--frames", "out", "--stretch", "--supersample", "2", "--size", "4096x4096"}, options, error))
+      << error;
+  EXPECT_TRUE(options.stretch);
+  EXPECT_EQ(options.supersample, 2);
 
   ASSERT_TRUE(parse({"--fps=25", "--size", "64x48", "--video", "a b;c.mp4", "--frames=f", "--from", "1.5",
                      "--to=2", "--data-dir", "bin", "--png-compression", "fast"},
@@ -117,6 +124,11 @@ TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
       {{"--frames", "d", "--at", "76.9"}, "--at 76.900: the show ends at demo time 76.883 (frame 4613"},
       {{"--frames", "d", "--from", "100", "--fps", "10"}, "--from 100.000: the show ends at demo time"},
       {{"--help=yes"}, "doesn't allow an argument"},
+      {{"--frames", "d", "--supersample", "0"}, "--supersample: expected a whole number from 1 to 4"},
+      {{"--frames", "d", "--supersample", "5"}, "--supersample: expected a whole number from 1 to 4"},
+      {{"--frames", "d", "--supersample", "2", "--size", "3840x4097"},
+       "--supersample 2 at 3840x4097 would draw 7680x8194, more than 8192 pixels a side"},
+      {{"--frames", "d", "--stretch=yes"}, "doesn't allow an argument"},
   };
   for (const Case& c : cases) {
     CaptureOptions options;
@@ -125,6 +137,44 @@ TEST(CaptureOptions, UsageErrorsNameTheOptionAndTheFault) {
     for (const std::string& arg : c.args) joined += arg + " ";
     EXPECT_FALSE(parse(c.args, options, error)) << joined;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << joined << "-> " << error;
+  }
+}
+
+// Supersampling's average: each block of factor x factor pixels in linear
+// light; a block of one colour keeps it exactly, so flat areas and the black
+// bars come through unchanged.
+TEST(Downscale, AveragesBlocksInLinearLight) {
+  // 4 x 2 pixels (B, G, R, X) down to 2 x 1 by 2.
+  const uint8_t source[] = {
+      // row 0: white, black | 10, 20, 30 (flat block)
+      255, 255, 255, 0, 0, 0, 0, 0, 10, 20, 30, 0, 10, 20, 30, 0,
+      // row 1: black, white | flat block
+      0, 0, 0, 0, 255, 255, 255, 0, 10, 20, 30, 0, 10, 20, 30, 0,
+  };
+  uint8_t target[8] = {};
+  capture::boxDownscale(source, 2, 1, 2, target);
+  // Half white, half black is 0.5 in linear light: sRGB 188, not 128.
+  EXPECT_EQ(target[0], 188);
+  EXPECT_EQ(target[1], 188);
+  EXPECT_EQ(target[2], 188);
+  EXPECT_EQ(target[3], 255);
+  EXPECT_EQ(target[4], 10);
+  EXPECT_EQ(target[5], 20);
+  EXPECT_EQ(target[6], 30);
+
+  // Every level survives a flat block at every factor.
+  for (int factor = 2; factor <= 4; ++factor) {
+    // 256 blocks side by side, block k all of level k: factor rows of
+    // 256 * factor pixels.
+    const int wide = 256 * factor;
+    std::vector<uint8_t> rows(static_cast<size_t>(wide) * factor * 4);
+    for (int y = 0; y < factor; ++y)
+      for (int x = 0; x < wide; ++x)
+        for (int c = 0; c < 4; ++c)
+          rows[(static_cast<size_t>(y) * wide + x) * 4 + c] = static_cast<uint8_t>(x / factor);
+    std::vector<uint8_t> out(256 * 4);
+    capture::boxDownscale(rows.data(), 256, 1, factor, out.data());
+    for (int level = 0; level < 256; ++level) ASSERT_EQ(out[static_cast<size_t>(level) * 4], level) << factor;
   }
 }
 

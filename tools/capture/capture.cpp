@@ -13,6 +13,7 @@
 #include "app/demo.h"
 #include "app/headless_driver.h"
 #include "app/show_state.h"
+#include "capture/downscale.h"
 #include "capture/host.h"
 #include "capture/frame_queue.h"
 #include "gfx/frame_readback.h"
@@ -109,7 +110,9 @@ struct CaptureJob {
   FrameSpan span;
   int64_t lastFrame = 0;  // the last frame to write: --to's, or the show's last
   bool toPng = false, toVideo = false;
-  int width = 0, height = 0, fps = 0;
+  int width = 0, height = 0, fps = 0;  // the frames written
+  int scale = 1;                       // frames are drawn scale x larger (--supersample)
+  std::vector<uint8_t> drawn;          // a frame as drawn, before it is averaged down
   unsigned fileMode = 0644;
   std::string framesDir, videoPath;  // absolute
   std::string ffmpeg;
@@ -158,6 +161,7 @@ struct CaptureJob {
     toVideo = !options.videoPath.empty();
     width = options.width;
     height = options.height;
+    scale = options.supersample;
     fps = options.fps;
     fileMode = newFileMode();
     // Output names are the user's, relative to where the tool was started.
@@ -205,8 +209,8 @@ bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
   // Music as the player plays it by default: with the build's sound setting.
   report.withMusic = job.toVideo && app::ShowSettings{}.soundEnabled;
   const bool loaded = (!report.withMusic || loadMusic(app::kMusicFile, job.music, error)) &&
-                      app::openHeadlessRun(job.show.run, job.width, job.height, job.fps, error,
-                                           job.options.renderer);
+                      app::openHeadlessRun(job.show.run, job.width * job.scale, job.height * job.scale, job.fps,
+                                           error, job.options.renderer, app::PictureFit{job.scale, job.options.stretch});
   if (!loaded) {
     error += "\n" + dataDirNote(places, dataDir);
     return false;
@@ -236,11 +240,13 @@ bool prepareOutputs(CaptureJob& job, std::string& error) {
       return false;
     }
   }
-  if (job.capturing() && !gfx::createReadback(job.readback.readback, job.width, job.height)) {
-    error = "the GL context cannot hold two " + std::to_string(job.width) + "x" + std::to_string(job.height) +
+  const int drawnWidth = job.width * job.scale, drawnHeight = job.height * job.scale;
+  if (job.capturing() && !gfx::createReadback(job.readback.readback, drawnWidth, drawnHeight)) {
+    error = "the GL context cannot hold two " + std::to_string(drawnWidth) + "x" + std::to_string(drawnHeight) +
             " frames for reading back";
     return false;
   }
+  if (job.capturing() && job.scale > 1) job.drawn.resize(static_cast<size_t>(drawnWidth) * drawnHeight * 4);
   if (job.toVideo) {
     const VideoQuality quality{job.options.crf, job.options.preset};
     if (!makeTempFile(job.videoPath, "video", job.fileMode, job.videoTemp, error) ||
@@ -269,9 +275,16 @@ bool handOver(CaptureJob& job, int64_t frame, CaptureReport& report, std::string
     return false;
   }
   const auto takeStart = Clock::now();
-  const bool taken = gfx::takeReadback(job.readback.readback, frame, pixels);
+  // A supersampled frame is averaged down here, so that the pool's buffers
+  // stay the output's size.
+  const bool taken = gfx::takeReadback(job.readback.readback, frame, job.scale > 1 ? job.drawn.data() : pixels);
   report.readbackSeconds += secondsSince(takeStart);
   report.copySeconds += secondsSince(takeStart);
+  if (taken && job.scale > 1) {
+    const auto scaleStart = Clock::now();
+    boxDownscale(job.drawn.data(), job.width, job.height, job.scale, pixels);
+    report.downscaleSeconds += secondsSince(scaleStart);
+  }
   if (!taken) {
     error = "GL cannot map the picture of frame " + std::to_string(frame) + " for reading";
     return false;
@@ -456,10 +469,17 @@ std::string summaryLine(const CaptureSettings& settings, const CaptureReport& re
   }
   if (outputs.empty()) outputs = "nothing (rendered only)";
   char text[800];
+  std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+  if (options.supersample > 1) {
+    size += " (drawn at " + std::to_string(options.width * options.supersample) + "x" +
+            std::to_string(options.height * options.supersample) + ")";
+  }
+  if (options.stretch) size += " stretched";
   std::snprintf(text, sizeof text,
-                "zentrova-capture: %s at %d fps, %dx%d, %s renderer, to %s in %s: %.1f frames written per second, the show "
-                "at %.2fx real time",
-                span, options.fps, options.width, options.height, report.renderer, outputs.c_str(), clockText(report.wallSeconds).c_str(),
+                "zentrova-capture: %s at %d fps, %s, %s renderer, to %s in %s: %.1f frames written per second, "
+                "the show at %.2fx real time",
+                span, options.fps, size.c_str(), report.renderer, outputs.c_str(),
+                clockText(report.wallSeconds).c_str(),
                 static_cast<double>(frames) / wall,
                 static_cast<double>(report.framesStepped) / options.fps / wall);
   return text;

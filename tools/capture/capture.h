@@ -12,7 +12,7 @@
 namespace capture {
 
 struct CaptureSettings {
-  CaptureOptions options;   // outputs, size, fps, span, data folder
+  CaptureOptions options;   // outputs, size, fit, supersampling, fps, span, data folder
   bool progressBar = false; // draw the bar (stderr is a terminal)
   // Benchmarks only: with no output, frames are still finished (glFinish)
   // one by one, as the player's buffer swap waits for each; with
@@ -41,6 +41,7 @@ struct CaptureReport {
                                   // Mesa's software rasteriser, starting one waits for the frame)
   double copySeconds = 0.0;       // of readbackSeconds: copying finished frames out of GL
   double waitSeconds = 0.0;       // of frameSeconds: waiting for a free picture buffer
+  double downscaleSeconds = 0.0;  // of frameSeconds: averaging supersampled frames down
   double finishSeconds = 0.0;     // after the last frame: writer, encoder, music, muxing
   double frameCpuSeconds = 0.0;   // CPU time of this process (all threads) over the written frames
   double writerCpuSeconds = 0.0;  // the writer thread (PNG encoding, pipe writes)

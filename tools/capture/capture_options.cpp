@@ -31,6 +31,7 @@ const std::vector<cli::OptionSpec>& captureSpecs() {
       {"size", cli::Value::Required},       {"from", cli::Value::Required},
       {"to", cli::Value::Required},         {"at", cli::Value::Required},
       {"data-dir", cli::Value::Required},   {"renderer", cli::Value::Required},
+      {"stretch", cli::Value::None},        {"supersample", cli::Value::Required},
       {"run-dir", cli::Value::Required},  // the former name of --data-dir
   };
   return specs;
@@ -120,8 +121,14 @@ std::string captureUsage() {
          "  --fps N           frames per second of demo time, 1 to 1000 (default 60)\n"
          "  --renderer NAME   shader or classic: how the frames are drawn (default " +
          std::string(gfx::rendererName(gfx::defaultRenderer())) + ")\n"
-         "  --size WxH        picture size in pixels, 1 to 8192 each (default 800x600);\n"
-         "                    the view fills the picture; --video needs even sides\n"
+         "  --size WxH        frame size in pixels, 1 to 8192 each (default 800x600);\n"
+         "                    the picture keeps the show's 4:3 shape, as large as fits\n"
+         "                    and centred, with black bars; --video needs even sides\n"
+         "  --stretch         stretch the picture over the whole frame instead\n"
+         "  --supersample N   draw every frame N times larger in each direction (N from\n"
+         "                    1 to 4, up to 8192 pixels a side) and average it down\n"
+         "                    to the frame size (box filter in linear light): smooth\n"
+         "                    edges, at about N x N times the drawing time\n"
          "  --from T          start at the first frame at or after demo second T\n"
          "  --to T            stop after the last frame at or before demo second T\n"
          "                    (default: the end of the fade-out, where the player exits)\n"
@@ -165,6 +172,13 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
       if (!cli::parseSize(value, 1, 1, kMaxSide, options.width, options.height))
         return error = "--size: expected WIDTHxHEIGHT with sides from 1 to 8192, got '" + value + "'",
                false;
+    } else if (name == "--stretch") {
+      options.stretch = true;
+    } else if (name == "--supersample") {
+      long factor = 0;
+      if (!cli::parseWholeNumber(value, 1, kMaxSupersample, factor))
+        return error = "--supersample: expected a whole number from 1 to 4, got '" + value + "'", false;
+      options.supersample = static_cast<int>(factor);
     } else if (name == "--crf") {
       long crf = 0;
       if (!cli::parseWholeNumber(value, 0, kMaxCrf, crf))
@@ -211,6 +225,12 @@ bool parseCaptureOptions(const std::vector<std::string>& args, CaptureOptions& o
   if (!options.videoPath.empty() && !containerOf(options.videoPath, options.container))
     return error = "--video: the name must end in .mp4, .mkv or .mov (it chooses the container), got '" +
                    options.videoPath + "'",
+           false;
+  if (options.width * options.supersample > kMaxSide || options.height * options.supersample > kMaxSide)
+    return error = "--supersample " + std::to_string(options.supersample) + " at " + std::to_string(options.width) +
+                   "x" + std::to_string(options.height) + " would draw " +
+                   std::to_string(options.width * options.supersample) + "x" +
+                   std::to_string(options.height * options.supersample) + ", more than 8192 pixels a side",
            false;
   if (!options.videoPath.empty() && (options.width % 2 != 0 || options.height % 2 != 0))
     return error = "--video needs an even width and height (H.264 in 4:2:0), got " +

@@ -14,7 +14,8 @@
 namespace capture {
 
 constexpr int kMaxFps = 1000;
-constexpr int kMaxSide = 8192;  // pixels, each side
+constexpr int kMaxSide = 8192;  // pixels, each side; also of the picture drawn when supersampling
+constexpr int kMaxSupersample = 4;
 constexpr int64_t kNoLastFrame = std::numeric_limits<int64_t>::max();
 
 // The file format of --video, chosen by the output name's extension.
@@ -30,6 +31,8 @@ struct CaptureOptions {
   int fps = 60;
   int width = 800;
   int height = 600;
+  bool stretch = false;  // --stretch: the picture fills the frame; else 4:3 with black bars
+  int supersample = 1;   // --supersample N: drawn N times larger, then averaged down
   std::string framesDir;  // numbered PNG files; empty: none
   PngCompression pngCompression = PngCompression::None;
   std::string videoPath;  // H.264 + AAC through ffmpeg; empty: none

@@ -1,0 +1,32 @@
+#include "app/picture_view.h"
+
+#include <algorithm>
+
+#include "gfx/picture_area.h"
+
+namespace app {
+
+PixelRect pictureRect(const PictureView& view) {
+  const int width = std::max(view.drawable.width, 1), height = std::max(view.drawable.height, 1);
+  if (view.stretch) return PixelRect{0, 0, width, height};
+  const int scale = std::max(view.scale, 1);
+  return scaled(letterbox(width / scale, height / scale), scale);
+}
+
+void placePicture(PictureView& view) {
+  const PixelRect picture = pictureRect(view);
+  const int width = std::max(view.drawable.width, 1), height = std::max(view.drawable.height, 1);
+  const bool fills = picture == PixelRect{0, 0, width, height};
+  if (fills) {
+    if (picture == view.placed && !view.held) return;
+    gfx::viewPicture(picture, view.held);
+  } else {
+    // Bars are cleared on every frame: the back buffer holds nothing
+    // defined after a swap.
+    gfx::holdToPicture(picture);
+  }
+  view.placed = picture;
+  view.held = !fills;
+}
+
+}  // namespace app
