@@ -46,7 +46,8 @@ int finishChild(ChildProcess& child);
 double processCpuSeconds();
 double childrenCpuSeconds();
 
-// True when standard error is a terminal.
+// True when standard error is a terminal that takes the progress line's
+// control sequences (on Windows, a console they are turned on for).
 bool stderrIsTerminal();
 
 // A helper program going away must not end the tool: a failed write

@@ -206,9 +206,14 @@ int finishChild(ChildProcess& child) {
 double processCpuSeconds() { return static_cast<double>(cpuTicks(GetCurrentProcess())) * 1e-7; }
 double childrenCpuSeconds() { return static_cast<double>(childrenTicks.load()) * 1e-7; }
 
+// A console that takes control sequences ("\033[K") only once asked to
+// (Windows 10 and later); where it refuses, no progress line is drawn.
 bool stderrIsTerminal() {
+  const HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  if (!GetConsoleMode(console, &mode)) return false;
+  return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) ||
+         SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
 // Ctrl+C, Ctrl+Break and closing the console window ask the capture to stop.
