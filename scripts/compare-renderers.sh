@@ -15,7 +15,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 for t in "$@"; do
   for r in classic shader; do
-    "$capture" --data-dir build/bin --renderer "$r" --at "$t" --frames "$work/$r-$t" >/dev/null
+    "$capture" --data-dir build/bin --renderer "$r" --at "$t" --frames "$work/$r-$t" >"$work/log" 2>&1 ||
+      { cat "$work/log" >&2; exit 1; }
   done
   ffmpeg -v error -y -i "$work"/classic-"$t"/*.png -i "$work"/shader-"$t"/*.png -filter_complex \
     "[0]split[a][c];[1]split[b][d];[c][d]blend=all_mode=difference,lutrgb=r='min(val*16,255)':g='min(val*16,255)':b='min(val*16,255)'[x];[a][b][x]hstack=inputs=3" \

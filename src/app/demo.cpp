@@ -10,8 +10,8 @@
 
 #include "app/fixed_step.h"
 #include "app/gl_window.h"
+#include "app/show_failure.h"
 #include "app/show_state.h"
-#include "platform/message_box.h"
 #include "platform/events.h"
 #include "platform/window.h"
 #include "scene/scene.h"
@@ -42,37 +42,18 @@ bool runReportAsked() {
   return show().settings.reportRun || askedByEnvironment;
 }
 
-// Demo time against the heard music over the steady part of the show (after
-// the first two seconds, before the fade), for the run report.
-MusicOffsetStats musicOffset;
-
-// A sound layer that cannot start: the reason and the way out on stderr and
-// in a box, then status 1. The window goes first so that the box is not
-// hidden behind a fullscreen window.
-[[noreturn]] void failSoundStart() {
-  const std::string reason = sound::lastError();
-  const char* const wayOut = "To play without sound, start the player with --no-sound, or set "
-                             "SDL_AUDIODRIVER=dummy to keep the pictures in step with silent music.";
-  std::fprintf(stderr, "zentrova: cannot start the sound: %s\nzentrova: %s\n", reason.c_str(), wayOut);
-  destroyWindow();
-  const std::string text = "Problem initializing the sound: " + reason + "\n\n" + wayOut +
-                           "\n\nProgram will now exit.";
-  platform::showMessageBox(text.c_str(), "SOUND ERROR", platform::MessageBoxButtons::Ok,
-                           platform::MessageBoxIcon::Information);
-  std::exit(1);
-}
-
-// The music, once loaded; it lives until the sound layer closes.
-sound::Music* loadedMusic = nullptr;
-
 // Starts the sound layer and plays the music once from demo time `from`.
-// False with `error` naming the file and the reason when the music cannot be
-// loaded (the layer is closed again).
-bool startMusic(double from, std::string& error) {
-  if (!sound::open(44100)) failSoundStart();
+// False with `failure` when the layer cannot start, or naming the file and
+// the reason when the music cannot be loaded (the layer is closed again).
+bool startMusic(double from, ShowFailure& failure) {
+  if (!sound::open(44100)) {
+    failure = soundFailure(sound::lastError());
+    return false;
+  }
+  sound::Music*& loadedMusic = show().music;
   loadedMusic = sound::load(kMusicFile);
   if (!loadedMusic) {
-    error = std::string("cannot play the music: ") + sound::lastError();
+    failure = startUpFailure(std::string("cannot play the music: ") + sound::lastError());
     sound::close();
     return false;
   }
@@ -93,28 +74,50 @@ void restartShow() {
   state.scene->time = 0.0;
   state.scene->elapsed = 0.0;
   state.scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
-  if (state.settings.soundEnabled && loadedMusic) {
+  if (state.settings.soundEnabled && state.music) {
     sound::setVolume(255);
-    sound::play(loadedMusic);
+    sound::play(state.music);
   }
   state.demoClock.start();
   if (runReportAsked()) std::fprintf(stderr, "zentrova: show restarted\n");
 }
 
-// A start-up that cannot go on: the reason on stderr and, where a box can be
-// shown, in a message box once the window (and a fullscreen display mode) is
-// gone; then a failure status.
-[[noreturn]] void failStartUp(const std::string& error) {
-  std::fprintf(stderr, "zentrova: %s\n", error.c_str());
-  destroyWindow();
-  platform::showMessageBox(error.c_str(), "START-UP ERROR", platform::MessageBoxButtons::Ok,
-                           platform::MessageBoxIcon::Stop);
-  std::exit(1);
-}
-
 void openFrameLogIfEnabled() {
   const ShowSettings& settings = show().settings;
   if (settings.frameLogEnabled) show().engine.openFrameLog(settings.frameLogFile.c_str(), kFrameLogSeconds);
+}
+
+// The start-up with a choice of steps and of the clock's sources; see
+// startDemo.
+bool startDemoSteps(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
+                    ShowFailure& failure) {
+  ShowState& state = show();
+  state.renderTarget.create();
+  state.engine.textureBase = 0;
+  // The currently bound texture is GL's default one at this point.
+  gfx::linearFiltering();
+
+  // The one scene: loads the ten textures and builds the ribbons, which may
+  // take seconds, before the music starts. The show record owns it.
+  state.scene = std::make_unique<Scene>();
+  std::string error;
+  if (!state.scene->init(state.engine, error)) {
+    failure = startUpFailure(error);
+    return false;
+  }
+
+  if (steps.hideCursor) {
+    platform::setCursorVisible(false);
+  }
+
+  if (state.settings.soundEnabled && steps.startMusic && !startMusic(0.0, failure)) return false;
+
+  state.demoClock.timer.source = counter;
+  state.demoClock.music = music;
+  state.demoClock.start();
+
+  if (steps.openFrameLog) openFrameLogIfEnabled();
+  return true;
 }
 
 }  // namespace
@@ -125,12 +128,10 @@ bool restartIfLooping() {
   return true;
 }
 
-void initDemo() {
-  ShowState& state = show();
-  std::string error;
+bool startShow(ShowState& state, ShowFailure& failure) {
+  setInitialGraphicsState();
   if (state.settings.startTime <= 0.0) {
-    if (!startDemo(StartSteps{}, platformCounter(), showMusicSource(), error)) failStartUp(error);
-    return;
+    return startDemoSteps(StartSteps{}, platformCounter(), showMusicSource(), failure);
   }
   // A late start: the show stepped to the start time at 1/60 s steps without
   // drawing (as a full run at that pace would get there), then the music
@@ -139,40 +140,22 @@ void initDemo() {
   StartSteps steps;
   steps.startMusic = false;
   steps.openFrameLog = false;
-  if (!startDemo(steps, fixedStepSource(counter), MusicSource{}, error)) failStartUp(error);
+  if (!startDemoSteps(steps, fixedStepSource(counter), MusicSource{}, failure)) return false;
   fastForward(counter, state.settings.startTime);
-  if (state.settings.soundEnabled && !startMusic(state.demoClock.demoTime, error)) failStartUp(error);
+  if (state.settings.soundEnabled && !startMusic(state.demoClock.demoTime, failure)) return false;
   state.demoClock.timer.source = platformCounter();
   state.demoClock.music = showMusicSource();
   state.demoClock.resume();
   openFrameLogIfEnabled();
+  return true;
 }
 
 bool startDemo(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
                std::string& error) {
-  ShowState& state = show();
-  state.renderTarget.create();
-  state.engine.textureBase = 0;
-  // The currently bound texture is GL's default one at this point.
-  gfx::linearFiltering();
-
-  // The one scene: loads the ten textures and builds the ribbons, which may
-  // take seconds, before the music starts. The show record owns it.
-  state.scene = std::make_unique<Scene>();
-  if (!state.scene->init(state.engine, error)) return false;
-
-  if (steps.hideCursor) {
-    platform::setCursorVisible(false);
-  }
-
-  if (state.settings.soundEnabled && steps.startMusic && !startMusic(0.0, error)) return false;
-
-  state.demoClock.timer.source = counter;
-  state.demoClock.music = music;
-  state.demoClock.start();
-
-  if (steps.openFrameLog) openFrameLogIfEnabled();
-  return true;
+  ShowFailure failure;
+  if (startDemoSteps(steps, counter, music, failure)) return true;
+  error = failure.message;
+  return false;
 }
 
 FrameEnd renderFrame() {
@@ -183,7 +166,7 @@ FrameEnd renderFrame() {
     state.engine.recordFrame(1.0 / std::max(state.demoClock.dt, static_cast<double>(kMinFrameStep)),
                              state.demoClock.demoTime, 0);
   if (state.demoClock.demoTime > 2.0 && !state.ending && runReportAsked())
-    addMusicOffset(musicOffset, state.demoClock.music, state.demoClock.demoTime, state.demoClock.dt);
+    addMusicOffset(state.musicOffset, state.demoClock.music, state.demoClock.demoTime, state.demoClock.dt);
 
   placePicture(state.view);  // a new drawable shows from this frame on
   gfx::clear(gfx::kClearColour | gfx::kClearDepth);
@@ -194,8 +177,7 @@ FrameEnd renderFrame() {
   double dt = state.demoClock.dt;
   state.scene->render(dt, state.renderTarget, state.engine, state.frameInfo);
 
-  if (state.demoClock.demoTime > kShowEnd) state.ending = true;
-  if (state.ending && fadeOutStep()) return FrameEnd::ShowEnded;
+  if (fadeOutRuns(state.demoClock.demoTime, state.ending) && fadeOutStep()) return FrameEnd::ShowEnded;
   if (state.settings.overlayEnabled) drawOverlay();
   return FrameEnd::Continue;
 }
@@ -213,14 +195,13 @@ FrameEnd runIdlePass() {
 
 void closeSound() {
   if (show().settings.soundEnabled) sound::close();
-  loadedMusic = nullptr;
+  show().music = nullptr;
 }
 
 void reportFirstFrameIfAsked() {
-  static bool reported = false;
-  if (reported || show().framesDrawn == 0 || !runReportAsked()) return;
-  reported = true;
-  const ShowState& state = show();
+  ShowState& state = show();
+  if (state.firstFrameReported || state.framesDrawn == 0 || !runReportAsked()) return;
+  state.firstFrameReported = true;
   std::fprintf(stderr, "zentrova: first frame shown, demo time %.6f\n", state.demoClock.demoTime);
   const std::string why = !state.settings.vsync            ? " (--no-vsync)"
                           : state.swapSyncRefusal.empty() ? ""
@@ -231,20 +212,17 @@ void reportFirstFrameIfAsked() {
 }
 
 void reportScreenIfAsked() {
-  static PixelRect reportedPicture;
-  static platform::Size reportedDrawable;
-  static platform::WindowMode reportedMode = platform::WindowMode::Window;
-  const ShowState& state = show();
+  ShowState& state = show();
   const PixelRect& picture = state.view.placed;
   const platform::Size drawable = state.view.drawable;
   const platform::WindowMode windowMode = platform::windowMode(state.window);
   if (state.framesDrawn == 0 || !runReportAsked() ||
-      (picture == reportedPicture && drawable.width == reportedDrawable.width &&
-       drawable.height == reportedDrawable.height && windowMode == reportedMode))
+      (picture == state.reportedPicture && drawable.width == state.reportedDrawable.width &&
+       drawable.height == state.reportedDrawable.height && windowMode == state.reportedMode))
     return;
-  reportedPicture = picture;
-  reportedDrawable = drawable;
-  reportedMode = windowMode;
+  state.reportedPicture = picture;
+  state.reportedDrawable = drawable;
+  state.reportedMode = windowMode;
   const char* mode = platform::windowModeName(windowMode);
   std::fprintf(stderr, "zentrova: screen: %s, drawable %dx%d, picture %dx%d at %d,%d, demo time %.6f, step %.6f\n",
                mode, drawable.width, drawable.height, picture.width, picture.height, picture.x, picture.y,
@@ -257,8 +235,8 @@ void reportRunIfAsked() {
   std::fprintf(stderr, "zentrova: renderer %s\n", gfx::rendererName(state.settings.renderer));
   std::fprintf(stderr, "zentrova: %lld frames drawn, demo time %.6f, fade start %.6f, last step %.6f\n",
                state.framesDrawn, state.demoClock.demoTime, state.fadeStart, state.demoClock.dt);
-  if (musicOffset.frames > 0)
-    std::fprintf(stderr, "zentrova: music lock: %s\n", describeMusicOffset(musicOffset).c_str());
+  if (state.musicOffset.frames > 0)
+    std::fprintf(stderr, "zentrova: music lock: %s\n", describeMusicOffset(state.musicOffset).c_str());
 }
 
 }  // namespace app

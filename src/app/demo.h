@@ -7,17 +7,18 @@
 //   - renderFrame does no window work; the window loop swaps the buffers;
 //   - the frame on which the fade-out finishes returns ShowEnded, and the
 //     caller ends the show its own way (the player: closes the sound,
-//     destroys the window and exits with 0; --loop: restartIfLooping);
+//     destroys the window and returns 0 to main; --loop: restartIfLooping);
 //   - startDemo runs the start-up with a choice of the window-only steps
 //     (hiding the cursor) and of the clock's counter and music sources.
 #include <string>
 
+#include "app/show_end.h"
+#include "app/show_failure.h"
 #include "timing/demo_clock.h"
 
 namespace app {
 
-// Demo time at which the show ends and the fade-out begins, seconds.
-constexpr double kShowEnd = 74.0;
+struct ShowState;
 
 // The music the player plays, relative to the working directory.
 extern const char* const kMusicFile;
@@ -29,13 +30,14 @@ struct StartSteps {
 };
 
 // The whole start-up, with the window's GL context current and its first
-// viewport and projection set: render target, texture state, scene, cursor,
-// music, clock (platform counter; music lock with soundEnabled), frame log.
-// When the scene cannot start (a texture file missing or bad) the reason goes
-// to stderr and into a message box, and the process exits with status 1.
+// viewport and projection set: the context's first state, render target,
+// texture state, scene, cursor, music, clock (platform counter; music lock
+// with soundEnabled), frame log. False with `failure` when the scene cannot
+// start (a texture file missing or bad), the sound layer cannot start or the
+// music cannot be loaded; the caller tears down and reports it.
 // With a startTime, the scene is first stepped there unseen at 1/60 s steps
 // (fastForward), then the music starts there and the clock runs on from it.
-void initDemo();
+bool startShow(ShowState& state, ShowFailure& failure);
 
 // The same start-up with a choice of steps and of the clock's sources.
 // Returns false with `error` naming the file and the reason when the scene

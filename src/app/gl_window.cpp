@@ -7,6 +7,7 @@
 #include "app/player_options.h"
 #include "app/show_state.h"
 #include "gfx/renderer_start.h"
+#include "app/show_failure.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -16,28 +17,22 @@ namespace {
 
 constexpr float kNearPlane = 0.1f;  // a single-precision constant
 
-// A start-up failure: on stderr and in a box, each with the platform's
-// reason after the text. Always returns false.
-bool startupFailed(const char* text, platform::MessageBoxIcon icon, const char* reason) {
-  const bool withReason = reason && *reason;
-  std::fprintf(stderr, "zentrova: ERROR: %s%s%s\n", text, withReason ? " " : "", withReason ? reason : "");
-  const std::string boxText = withReason ? std::string(text) + "\n\n(" + reason + ")" : std::string(text);
-  platform::showMessageBox(boxText.c_str(), "ERROR", platform::MessageBoxButtons::Ok, icon);
+// A failure after the window system started: the window (and a fullscreen
+// display mode) goes first, so that the box is not hidden behind it.
+bool windowFailed(const char* text, ShowFailure& failure) {
+  const std::string reason = platform::lastWindowError();
+  destroyWindow();
+  failure = windowFailure(text, platform::MessageBoxIcon::Exclamation, reason);
   return false;
 }
 
-// A failure after the window system started: the window (and a fullscreen
-// display mode) goes first, so that the box is not hidden behind it.
-bool windowFailed(const char* text) {
-  const std::string reason = platform::lastWindowError();
-  destroyWindow();
-  return startupFailed(text, platform::MessageBoxIcon::Exclamation, reason.c_str());
-}
-
 void shutdownError(const char* text) {
-  std::fprintf(stderr, "zentrova: SHUTDOWN ERROR: %s %s\n", text, platform::lastWindowError());
-  platform::showMessageBox(text, "SHUTDOWN ERROR", platform::MessageBoxButtons::Ok,
-                           platform::MessageBoxIcon::Information);
+  ShowFailure failure;
+  failure.message = std::string("SHUTDOWN ERROR: ") + text + " " + platform::lastWindowError();
+  failure.boxText = text;
+  failure.caption = "SHUTDOWN ERROR";
+  failure.icon = platform::MessageBoxIcon::Information;
+  reportFailure(failure);
 }
 
 int cornerWidth() {
@@ -57,14 +52,16 @@ bool startDrawingLayer(gfx::Renderer wanted, const gfx::MakeGlContext& makeConte
   return true;
 }
 
-bool createWindow(const char* title, int width, int height, int bits, bool fullscreenRequest) {
+bool createWindow(const char* title, int width, int height, int bits, bool fullscreenRequest,
+                  ShowFailure& failure) {
   ShowState& state = show();
   bool& fullscreen = state.settings.fullscreen;
   fullscreen = fullscreenRequest;
 
   if (!platform::startWindowSystem()) {
-    return startupFailed("Failed To Register The Window Class.",
-                         platform::MessageBoxIcon::Exclamation, platform::lastWindowError());
+    failure = windowFailure("Failed To Register The Window Class.", platform::MessageBoxIcon::Exclamation,
+                            platform::lastWindowError());
+    return false;
   }
 
   if (fullscreen && !platform::hasDisplayMode({width, height}, bits)) {
@@ -75,8 +72,9 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
     if (answer == platform::MessageBoxAnswer::Yes) {
       fullscreen = false;
     } else {
-      return startupFailed("Program Will Now Close.", platform::MessageBoxIcon::Stop,
-                           platform::lastWindowError());
+      failure = windowFailure("Program Will Now Close.", platform::MessageBoxIcon::Stop,
+                              platform::lastWindowError());
+      return false;
     }
   }
 
@@ -98,7 +96,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   settings.surface.colourBits = bits;
   settings.surface.multisamples = state.settings.multisamples;
   settings.surface.profile = gfx::glProfileFor(state.settings.renderer);
-  if (!(state.window = platform::createWindow(settings))) return windowFailed("Window Creation Error.");
+  if (!(state.window = platform::createWindow(settings))) return windowFailed("Window Creation Error.", failure);
   state.windowDC = platform::windowSurface(state.window);
   // The context the renderer needs; a compatibility one for the classic
   // renderer when the shader renderer cannot run.
@@ -118,7 +116,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   };
   std::string error;
   if (!startDrawingLayer(state.settings.renderer, makeContext, state.settings.renderer, error)) {
-    return windowFailed(contextFailure ? contextFailure : "Can't Create A GL Rendering Context.");
+    return windowFailed(contextFailure ? contextFailure : "Can't Create A GL Rendering Context.", failure);
   }
   state.swapSync = platform::setSwapSync(state.settings.vsync);
   if (state.settings.vsync && state.swapSync == platform::SwapSync::Off) {
@@ -142,8 +140,6 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   }
   state.view.drawable = platform::drawableSize(state.window);
   resizeView(cornerWidth(), cornerHeight());
-
-  if (!initGraphics()) return windowFailed("Initialization Failed.");
   return true;
 }
 
@@ -199,12 +195,6 @@ void setInitialGraphicsState() {
   gfx::enable(gfx::Capability::DepthTest);
   gfx::depthFunc(gfx::DepthFunc::LessEqual);
   gfx::nicestPerspective();
-}
-
-bool initGraphics() {
-  setInitialGraphicsState();
-  initDemo();
-  return true;
 }
 
 EventResult windowProcedure(const platform::Event& event) {

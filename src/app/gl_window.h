@@ -1,19 +1,20 @@
 #pragma once
-// The one window with its double-buffered GL context: creation (which runs
-// the start-up), the view that follows its size, its event handler, and the
+// The one window with its double-buffered GL context: creation, the view that follows its size, its event handler, and the
 // teardown. The handles live in the show record (app/show_state.h).
 #include <string>
 
+#include "app/show_failure.h"
 #include "gfx/draw.h"
 #include "gfx/renderer_start.h"
 #include "platform/events.h"
 
 namespace app {
 
-// Creates the window and its GL context and runs initGraphics (and with it
-// the whole start-up). False after a failure, which has been shown in a
-// message box and written to stderr.
-bool createWindow(const char* title, int width, int height, int bits, bool fullscreenRequest);
+// Creates the window and its GL context, current, with the first view set;
+// nothing of the show starts here. False with `failure` (the window, if one
+// was made, already gone) when the window system refuses.
+bool createWindow(const char* title, int width, int height, int bits, bool fullscreenRequest,
+                  ShowFailure& failure);
 
 // Tears down in the reverse order of creation; each step runs whatever the
 // others did, and each failure is reported with the caption "SHUTDOWN ERROR".
@@ -29,9 +30,6 @@ void resizeView(int width, int height);
 // clock; the picture follows the new drawable from the next frame. A refusal
 // of the window system is written to stderr and the show goes on.
 void toggleDesktopFullscreen();
-
-// The context's first state, then the start-up (initDemo). Returns true.
-bool initGraphics();
 
 // The context's first state without the start-up: smooth shading, clear
 // colour (0, 0, 0, 0.5), clear depth 1, depth test less-or-equal, nicest

@@ -15,5 +15,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) return cli::printVersion("zentrova");
-  return app::showMain(options);
+  app::ShowFailure failure;
+  if (!app::showMain(options, failure)) return app::reportFailure(failure);
+  return 0;
 }

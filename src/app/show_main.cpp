@@ -1,11 +1,11 @@
 #include "app/show_main.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/demo.h"
 #include "app/gl_window.h"
+#include "app/show_failure.h"
 #include "app/show_files.h"
 #include "app/show_state.h"
 #include "cli/data_dir.h"
@@ -15,15 +15,6 @@
 namespace app {
 
 namespace {
-
-// A start-up that cannot begin: the reason on stderr and, where a display
-// can show one, in a box.
-int cannotStart(const std::string& reason) {
-  std::fprintf(stderr, "zentrova: %s\n", reason.c_str());
-  platform::showMessageBox(reason.c_str(), "START-UP ERROR", platform::MessageBoxButtons::Ok,
-                           platform::MessageBoxIcon::Stop);
-  return 1;
-}
 
 // Takes the command line's choices into the show's settings. Relative file
 // names are the viewer's, taken from where the player was started.
@@ -46,25 +37,35 @@ void applyOptions(const PlayerOptions& options, ShowSettings& settings) {
   if (!failure) settings.frameLogFile = log.u8string();
 }
 
-}  // namespace
-
-int showMain(const PlayerOptions& options) {
-  ShowSettings& settings = show().settings;
-  bool& fullscreen = settings.fullscreen;
-  applyOptions(options, settings);
-
-  // The show reads its files relative to the data folder.
+// The show reads its files relative to the data folder: found, entered and
+// its files checked.
+bool enterDataFolder(const PlayerOptions& options, ShowFailure& failure) {
   std::string dataDir, error;
   if (!cli::findDataDir(cli::dataDirPlaces(options.dataDir, platform::executableDir()), dataDir, error)) {
-    return cannotStart(error);
+    failure = startUpFailure(error);
+    return false;
   }
-  std::error_code failure;
-  std::filesystem::current_path(std::filesystem::u8path(dataDir), failure);
-  if (failure) return cannotStart(dataDir + ": cannot enter the data folder: " + failure.message());
-  if (!checkShowFiles(dataDir, error)) return cannotStart(error);
+  std::error_code entered;
+  std::filesystem::current_path(std::filesystem::u8path(dataDir), entered);
+  if (entered) {
+    failure = startUpFailure(dataDir + ": cannot enter the data folder: " + entered.message());
+    return false;
+  }
+  if (!checkShowFiles(dataDir, error)) {
+    failure = startUpFailure(error);
+    return false;
+  }
+  return true;
+}
 
-  show().frameInfo.windowBottomRight = Vector(800.0, 600.0, 0.0, 1);
-  show().frameInfo.windowTopLeft = fullscreen ? Vector(0.0, 0.0, 0.0, 1) : Vector(30.0, 30.0, 0.0, 1);
+// The screen: by option, or the viewer's answer to the fullscreen question.
+// The window's corners are set from the fullscreen setting before the
+// question, as they always were.
+bool chooseScreen(const PlayerOptions& options, ShowState& state, ShowFailure& failure) {
+  ShowSettings& settings = state.settings;
+  bool& fullscreen = settings.fullscreen;
+  state.frameInfo.windowBottomRight = Vector(800.0, 600.0, 0.0, 1);
+  state.frameInfo.windowTopLeft = fullscreen ? Vector(0.0, 0.0, 0.0, 1) : Vector(30.0, 30.0, 0.0, 1);
 
   switch (options.screen) {
     case PlayerOptions::Screen::Fullscreen:
@@ -88,55 +89,74 @@ int showMain(const PlayerOptions& options) {
           break;
         case platform::MessageBoxAnswer::Failed:
           // Without a display there is nobody to ask and nothing to show.
-          std::fprintf(stderr, "zentrova: cannot ask whether to run fullscreen: %s\n",
-                       platform::lastMessageBoxError());
-          return 1;
+          failure = ShowFailure{};
+          failure.message = std::string("cannot ask whether to run fullscreen: ") +
+                            platform::lastMessageBoxError();
+          failure.withBox = false;
+          return false;
         default:
           break;
       }
       break;
   }
-
-  int width = 800, height = 600;
-  if (options.windowWidth > 0) {
-    // A size of the viewer's own: the window and the viewport take it.
-    width = options.windowWidth, height = options.windowHeight;
-    show().frameInfo.windowBottomRight = Vector(show().frameInfo.windowTopLeft.x + width,
-                                         show().frameInfo.windowTopLeft.y + height, 0.0, 1);
-  } else if (smallWindow) {
-    width = 512, height = 384;
-  } else if (largeWindow) {
-    width = 1024, height = 768;
-  }
-
-  // A failure has been reported; it ends the program with a failure status.
-  if (!createWindow(" = Zentrova 2006  . Vyq / Halvo 2006 = ", width, height, 32, fullscreen)) {
-    return 1;
-  }
-  return runMessageLoop();
+  return true;
 }
 
-int runMessageLoop() {
+// The window's size: the viewer's own (which the corners then take), or
+// the build's small or large window, or 800 x 600.
+platform::Size windowSize(const PlayerOptions& options, FrameInfo& frameInfo) {
+  if (options.windowWidth > 0) {
+    frameInfo.windowBottomRight = Vector(frameInfo.windowTopLeft.x + options.windowWidth,
+                                         frameInfo.windowTopLeft.y + options.windowHeight, 0.0, 1);
+    return {options.windowWidth, options.windowHeight};
+  }
+  if (smallWindow) return {512, 384};
+  if (largeWindow) return {1024, 768};
+  return {800, 600};
+}
+
+enum class LoopEnd {
+  Closed,     // the viewer closed the window
+  ShowEnded,  // the fade-out is over (and no --loop restart)
+};
+
+// Handles every waiting window event, then draws a frame and swaps, until
+// the viewer closes the window or the show ends.
+LoopEnd runFrameLoop() {
   for (;;) {
     platform::Event event;
     while (platform::pollEvent(event)) {
-      if (windowProcedure(event) == EventResult::Quit) {
-        destroyWindow();
-        reportRunIfAsked();
-        return 0;
-      }
+      if (windowProcedure(event) == EventResult::Quit) return LoopEnd::Closed;
     }
-    if (runIdlePass() == FrameEnd::ShowEnded && !restartIfLooping()) {
-      // The fade-out is over: the last frame is not shown.
-      closeSound();
-      destroyWindow();
-      reportRunIfAsked();
-      return 0;
-    }
+    // The fade-out is over: the last frame is not shown.
+    if (runIdlePass() == FrameEnd::ShowEnded && !restartIfLooping()) return LoopEnd::ShowEnded;
     swapWindowBuffers();
     reportFirstFrameIfAsked();
     reportScreenIfAsked();
   }
+}
+
+}  // namespace
+
+bool showMain(const PlayerOptions& options, ShowFailure& failure) {
+  ShowState& state = show();
+  applyOptions(options, state.settings);
+  if (!enterDataFolder(options, failure)) return false;
+  if (!chooseScreen(options, state, failure)) return false;
+  const platform::Size size = windowSize(options, state.frameInfo);
+  if (!createWindow(" = Zentrova 2006  . Vyq / Halvo 2006 = ", size.width, size.height, 32,
+                    state.settings.fullscreen, failure)) {
+    return false;
+  }
+  if (!startShow(state, failure)) {
+    destroyWindow();  // first, so that the box is not hidden behind the window
+    return false;
+  }
+  const LoopEnd end = runFrameLoop();
+  if (end == LoopEnd::ShowEnded) closeSound();
+  destroyWindow();
+  reportRunIfAsked();
+  return true;
 }
 
 }  // namespace app

@@ -14,6 +14,8 @@
 #include "platform/window.h"
 #include "scene/engine.h"
 #include "timing/demo_clock.h"
+#include "timing/fsound_music.h"
+#include "timing/sound.h"
 
 class Scene;
 
@@ -51,6 +53,16 @@ struct ShowState {
   DemoClock demoClock;
   std::unique_ptr<Scene> scene;  // made by the start-up
   long long framesDrawn = 0;     // renderFrame calls, for the run report
+
+  // Demo time against the heard music over the steady part of the show
+  // (after the first two seconds, before the fade), for the run report.
+  MusicOffsetStats musicOffset;
+  sound::Music* music = nullptr;  // the loaded music; lives until the sound layer closes
+  // What the run report has said: the first frame, and the screen last reported.
+  bool firstFrameReported = false;
+  PixelRect reportedPicture;
+  platform::Size reportedDrawable;
+  platform::WindowMode reportedMode = platform::WindowMode::Window;
 };
 
 // The current record.

@@ -48,7 +48,7 @@ bool parseRenderer(const std::string& text, Renderer& renderer) {
   return false;
 }
 
-Renderer defaultRenderer() { return Renderer::Classic; }
+Renderer defaultRenderer() { return Renderer::Shader; }
 
 void matrixMode(MatrixStack stack) { use().matrixMode(stack); }
 void pushMatrix() { use().pushMatrix(); }

@@ -1,9 +1,9 @@
 // The shader backend: keeps the matrices and the state itself, transforms
-// each vertex on the CPU into clip space, records vertices into one buffer
-// and draws them as indexed triangles with one of two small programs
-// (coloured, or coloured times the texture). A draw is
-// issued only when the state it is drawn with changes (or on clear, flush,
-// finish), so matrix changes cost no draw.
+// each vertex on the CPU into clip space, records the vertices into one
+// batch and draws it as indexed triangles with one of two small programs
+// (colour, or colour times the texture). A draw is issued only when the
+// state it is drawn with changes (or on clear, flush, finish, end of frame),
+// so matrix changes cost no draw.
 #include "gfx/shader_backend.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "gfx/backend.h"
 #include "gfx/gl_functions.h"
 #include "gfx/gl_matrix.h"
+#include "gfx/shader_batch.h"
 #include "gfx/shader_program.h"
 
 namespace gfx {
@@ -89,30 +90,6 @@ struct GlState {
   std::array<float, 4> clearColour{0, 0, 0, 0};
 };
 
-struct Vertex {
-  float position[4];  // clip space
-  float colour[4];    // clamped to 0 .. 1
-  float texCoord[2];  // after the texture matrix
-};
-
-// Consecutive quads the fixed pipeline draws as one: GL splits every quad of
-// such a run along the diagonal from its first to its third vertex, unless a
-// vertex of the run lies outside the clip volume; then it splits every quad
-// of the run from its second to its fourth vertex (the clipper's order). The
-// run ends where GL sends what it holds (measured on Mesa): at any matrix
-// operation but a push or a pop back to the same matrix, at a real change of
-// a switch, blend or depth function, texture binding or viewport, at a pop
-// of the state, at another primitive; and clipping is judged per chunk of
-// kQuadsPerChunk quads of a run.
-constexpr size_t kQuadsPerChunk = 1024;
-
-struct QuadRun {
-  bool open = false;
-  bool clipped = false;     // the current chunk has a vertex outside
-  size_t firstIndex = 0;    // the current chunk's first index in the batch
-  size_t quadsInChunk = 0;
-};
-
 // The shader backend's one record.
 struct ShaderDrawing {
   GlFunctions gl;
@@ -133,15 +110,13 @@ struct ShaderDrawing {
   int savedCount = 0;
   bool stackFault = false;
 
-  // The batch: vertices since the last draw, triangles as indices into them.
-  std::vector<Vertex> vertices;
-  std::vector<GLuint> indices;
+  // Vertices and triangles since the last draw, and what they are drawn with.
+  Batch batch;
   DrawKey batchKey;
   bool inPrimitive = false;
   bool discarding = false;  // the primitive is under rasterizer discard: not recorded
   Primitive primitive = Primitive::Quads;
   size_t primitiveStart = 0;
-  QuadRun quadRun;
 
   GlState glState;
   bool started = false;
@@ -245,24 +220,28 @@ void applyKey(const DrawKey& key) {
   if (textured) bindGlTexture(key.texture);
 }
 
-void endQuadRun() { drawing.quadRun.open = false; }
+// Where GL sends what it holds, a run of quads ends (gfx/shader_batch.h):
+// measured on Mesa, at any matrix operation but a push, a pop back to the
+// same matrix or a load of the same matrix, at a real change of a switch,
+// blend or depth function, texture binding or viewport, at a pop of the
+// state, at another primitive.
+void endQuadRun() { gfx::endQuadRun(drawing.batch); }
 
 // Draws the batch, if any, and empties it (keeping its capacity).
 void drawBatch() {
   ShaderDrawing& d = drawing;
-  endQuadRun();
-  if (!d.indices.empty()) {
+  const Batch& b = d.batch;
+  if (!b.indices.empty()) {
     applyKey(d.batchKey);
     d.gl.BindVertexArray(d.vertexArray);
     d.gl.BindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
-    d.gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)),
-                    d.vertices.data(), GL_STREAM_DRAW);
-    d.gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(GLuint)),
-                    d.indices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indices.size()), GL_UNSIGNED_INT, nullptr);
+    d.gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(BatchVertex)),
+                    b.vertices.data(), GL_STREAM_DRAW);
+    d.gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)),
+                    b.indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
   }
-  d.vertices.clear();
-  d.indices.clear();
+  clearBatch(d.batch);
 }
 
 MatrixStackRecord& currentStack() { return drawing.stacks[static_cast<size_t>(drawing.state.matrixMode)]; }
@@ -329,13 +308,13 @@ bool start(std::string& error) {
   d.gl.BindVertexArray(d.vertexArray);
   d.gl.BindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
   d.gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indexBuffer);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
   d.gl.VertexAttribPointer(kPositionAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(offsetof(Vertex, position)));
+                           reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
   d.gl.VertexAttribPointer(kColourAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(offsetof(Vertex, colour)));
+                           reinterpret_cast<const void*>(offsetof(BatchVertex, colour)));
   d.gl.VertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
+                           reinterpret_cast<const void*>(offsetof(BatchVertex, texCoord)));
   d.gl.EnableVertexAttribArray(kPositionAttribute);
   d.gl.EnableVertexAttribArray(kColourAttribute);
   d.gl.EnableVertexAttribArray(kTexCoordAttribute);
@@ -345,8 +324,8 @@ bool start(std::string& error) {
   // The GL's own dither switch may differ from the recorded initial value:
   // it draws nothing different on the targets this runs on, so only the
   // record counts.
-  d.vertices.reserve(kReservedVertices);
-  d.indices.reserve(kReservedVertices * 3 / 2);
+  d.batch.vertices.reserve(kReservedVertices);
+  d.batch.indices.reserve(kReservedVertices * 3 / 2);
   d.started = true;
   return true;
 }
@@ -390,6 +369,8 @@ void loadIdentity() {
 }
 
 void loadMatrix(const float matrix[16]) {
+  // Loading the matrix the stack holds already is no change, as GL sees it.
+  if (std::memcmp(matrix, currentMatrix().data(), sizeof(Matrix4)) == 0) return;
   std::copy(matrix, matrix + 16, currentMatrix().begin());
   matrixChanged();
 }
@@ -447,90 +428,9 @@ void begin(Primitive primitive) {
     d.modelViewProjection = multiplied(top(MatrixStack::Projection), top(MatrixStack::ModelView));
     d.modelViewProjectionStale = false;
   }
-  if (primitive != Primitive::Quads) endQuadRun();
   d.inPrimitive = true;
   d.primitive = primitive;
-  d.primitiveStart = d.vertices.size();
-}
-
-// Appends the triangles of the primitive's vertices [first, first + count),
-// split as GL's rasteriser splits them, so that smooth colours interpolate
-// over the same triangles. Returns how many vertices the complete primitives
-// use.
-size_t addTriangles(Primitive primitive, GLuint first, size_t count) {
-  std::vector<GLuint>& out = drawing.indices;
-  auto triangle = [&out, first](size_t a, size_t b, size_t c) {
-    out.push_back(first + static_cast<GLuint>(a));
-    out.push_back(first + static_cast<GLuint>(b));
-    out.push_back(first + static_cast<GLuint>(c));
-  };
-  switch (primitive) {
-    case Primitive::Quads:  // addQuads
-      return 0;
-    case Primitive::QuadStrip:
-      if (count < 4) return 0;
-      for (size_t i = 0; i + 3 < count; i += 2) {
-        triangle(i + 2, i, i + 3);
-        triangle(i, i + 1, i + 3);
-      }
-      return count / 2 * 2;
-    case Primitive::Triangles:
-      for (size_t i = 0; i + 2 < count; i += 3) triangle(i, i + 1, i + 2);
-      return count / 3 * 3;
-    case Primitive::TriangleStrip:
-      if (count < 3) return 0;
-      for (size_t i = 0; i + 2 < count; ++i) {
-        if (i % 2 == 0) {
-          triangle(i, i + 1, i + 2);
-        } else {
-          triangle(i + 1, i, i + 2);
-        }
-      }
-      return count;
-  }
-  return 0;
-}
-
-bool outsideClipVolume(const Vertex& v) {
-  const float w = v.position[3];
-  for (int i = 0; i < 3; ++i) {
-    if (v.position[i] > w || v.position[i] < -w) return true;
-  }
-  return false;
-}
-
-// The two triangles of the quad whose first vertex is `first`, split as the
-// run says.
-void quadTriangles(GLuint first, bool clipped, GLuint* out) {
-  static const GLuint kUnclipped[6] = {0, 1, 2, 0, 2, 3};
-  static const GLuint kClipped[6] = {0, 1, 3, 1, 2, 3};
-  const GLuint* order = clipped ? kClipped : kUnclipped;
-  for (int i = 0; i < 6; ++i) out[i] = first + order[i];
-}
-
-// Appends the quads of [first, first + count) to the open run; returns the
-// vertices used.
-size_t addQuads(size_t first, size_t count) {
-  ShaderDrawing& d = drawing;
-  QuadRun& run = d.quadRun;
-  const size_t used = count / 4 * 4;
-  for (size_t quad = first; quad < first + used; quad += 4) {
-    if (!run.open || run.quadsInChunk == kQuadsPerChunk) run = QuadRun{true, false, d.indices.size(), 0};
-    const bool clipped = outsideClipVolume(d.vertices[quad]) || outsideClipVolume(d.vertices[quad + 1]) ||
-                         outsideClipVolume(d.vertices[quad + 2]) || outsideClipVolume(d.vertices[quad + 3]);
-    if (clipped && !run.clipped) {
-      // The chunk's earlier quads are split the other way too.
-      run.clipped = true;
-      for (size_t i = run.firstIndex; i < d.indices.size(); i += 6) {
-        quadTriangles(d.indices[i], true, &d.indices[i]);
-      }
-    }
-    GLuint triangles[6];
-    quadTriangles(static_cast<GLuint>(quad), run.clipped, triangles);
-    d.indices.insert(d.indices.end(), triangles, triangles + 6);
-    ++run.quadsInChunk;
-  }
-  return used;
+  d.primitiveStart = d.batch.vertices.size();
 }
 
 void end() {
@@ -541,11 +441,7 @@ void end() {
     d.discarding = false;
     return;
   }
-  const size_t count = d.vertices.size() - d.primitiveStart;
-  const size_t used = d.primitive == Primitive::Quads
-                          ? addQuads(d.primitiveStart, count)
-                          : addTriangles(d.primitive, static_cast<GLuint>(d.primitiveStart), count);
-  d.vertices.resize(d.primitiveStart + used);  // an incomplete last primitive draws nothing
+  closePrimitive(d.batch, d.primitive, d.primitiveStart);
 }
 
 void colour4(float r, float g, float b, float a) { drawing.state.colour = {r, g, b, a}; }
@@ -557,7 +453,7 @@ float clamped(float value) { return std::min(std::max(value, 0.0f), 1.0f); }
 void vertex3(float x, float y, float z) {
   ShaderDrawing& d = drawing;
   if (!d.inPrimitive || d.discarding) return;
-  Vertex v;
+  BatchVertex v;
   transformPoint(d.modelViewProjection, x, y, z, 1.0f, v.position);
   for (int i = 0; i < 4; ++i) v.colour[i] = clamped(d.state.colour[static_cast<size_t>(i)]);
   const float s = d.state.texCoord[0], t = d.state.texCoord[1];
@@ -571,7 +467,7 @@ void vertex3(float x, float y, float z) {
     v.texCoord[0] = st[0] / q;
     v.texCoord[1] = st[1] / q;
   }
-  d.vertices.push_back(v);
+  d.batch.vertices.push_back(v);
 }
 
 void vertex2(float x, float y) { vertex3(x, y, 0.0f); }

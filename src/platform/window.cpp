@@ -73,6 +73,10 @@ bool startWindowSystem() {
   // Ctrl+C and SIGTERM keep their default effect: SDL would otherwise turn
   // them into an event this program does not handle.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Windows: window sizes in points and the GL drawable in real pixels on a
+  // scaled (HiDPI) screen, as SDL_WINDOW_ALLOW_HIGHDPI gives elsewhere,
+  // instead of a picture drawn small and stretched by the system.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the window system");
   // Without a reachable display SDL falls back to drivers that show nothing;
   // those are only for whoever asks for them by name.

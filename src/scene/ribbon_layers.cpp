@@ -72,8 +72,10 @@ double trailSegments(double time, int pass, int j) {
 
 void drawRibbonTrails(const Scene& scene) {
   const double time = scene.time;
-  // Pass 0 starts first, so it draws the longest strip of every ribbon.
-  static TrailStrip strips[Scene::kDrawnRibbons];
+  // Pass 0 starts first, so it draws the longest strip of every ribbon. The
+  // strips are this frame's scratch (about 38 KB on the stack): nothing of
+  // them outlives the frame.
+  TrailStrip strips[Scene::kDrawnRibbons];
   for (int j = 0; j < Scene::kDrawnRibbons; ++j) {
     computeTrail(scene.ribbons[Scene::kFirstRibbonSlot + j], trailSegments(time, 0, j), strips[j]);
   }

@@ -105,3 +105,41 @@ TEST_F(ShowRun, LoopRestartsWithTheFirstRunsFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frames of one headless run at the given demo times.
+std::vector<Frame> framesOfOneRun(const std::vector<double>& times, int fps) {
+  app::HeadlessRun run;
+  std::string error;
+  std::vector<Frame> frames;
+  EXPECT_TRUE(app::openHeadlessRun(run, kWidth, kHeight, fps, error)) << error;
+  for (double t : times) {
+    if (!app::runHeadlessUntil(run, t)) break;
+    Frame frame;
+    frame.demoTime = app::headlessDemoTime();
+    app::readHeadlessFrame(run, frame.rgba);
+    frames.push_back(frame);
+  }
+  app::closeHeadlessRun(run);
+  return frames;
+}
+
+}  // namespace
+
+// Two shows in one process: the second starts from a fresh record and draws
+// the first one's frames (random draws, ribbons, clock, fade), so nothing of
+// a run is carried over to the next.
+TEST(TwoShows, TheSecondRunDrawsTheFirstRunsFrames) {
+  ASSERT_EQ(chdir(ZENTROVA_BINARY_DIR "/bin"), 0);
+  // The swirls, the ribbons growing in, and the fade-out.
+  const std::vector<double> times = {2.0, 16.7, 75.0};
+  const std::vector<Frame> first = framesOfOneRun(times, 30);
+  const std::vector<Frame> second = framesOfOneRun(times, 30);
+  ASSERT_EQ(first.size(), times.size());
+  ASSERT_EQ(second.size(), times.size());
+  for (size_t i = 0; i < times.size(); ++i) {
+    EXPECT_EQ(first[i].demoTime, second[i].demoTime);
+    EXPECT_TRUE(first[i].rgba == second[i].rgba) << "frame at demo time " << first[i].demoTime;
+  }
+}

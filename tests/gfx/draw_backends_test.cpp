@@ -154,6 +154,9 @@ const Scene kScenes[] = {
          gfx::clearColour(0.5f, 0.5f, 0.5f, 1.0f);
          gfx::matrixMode(gfx::MatrixStack::Projection);
          gfx::matrixMode(gfx::MatrixStack::ModelView);
+         float same[16];
+         gfx::modelViewMatrix(same);
+         gfx::loadMatrix(same);
        });
        gfx::popState();
      }},

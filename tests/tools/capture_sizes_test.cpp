@@ -57,9 +57,11 @@ Picture areaResample(const Picture& p, int x0, int y0, int w, int h, int width, 
     for (int tx = 0; tx < width; ++tx) {
       double sum[3] = {0, 0, 0}, weight = 0;
       const double ax = tx * sx, bx = ax + sx, ay = ty * sy, by = ay + sy;
-      for (int y = static_cast<int>(ay); y < static_cast<int>(std::ceil(by)); ++y) {
+      // Rounding may put the last edge a hair past the region: stay inside it.
+      const int yEnd = std::min(static_cast<int>(std::ceil(by)), h), xEnd = std::min(static_cast<int>(std::ceil(bx)), w);
+      for (int y = static_cast<int>(ay); y < yEnd; ++y) {
         const double wy = std::min<double>(y + 1, by) - std::max<double>(y, ay);
-        for (int x = static_cast<int>(ax); x < static_cast<int>(std::ceil(bx)); ++x) {
+        for (int x = static_cast<int>(ax); x < xEnd; ++x) {
           const double wx = std::min<double>(x + 1, bx) - std::max<double>(x, ax);
           const uint8_t* c = p.at(x0 + x, y0 + y);
           for (int k = 0; k < 3; ++k) sum[k] += wx * wy * c[k];

@@ -83,12 +83,15 @@ int64_t showLastFrame(int fps) {
   clock.timer.source = app::fixedStepSource(counter);
   clock.start();
   double fadeStart = -1.0;
+  bool ending = false;
   // The show lasts under 80 demo seconds; the bound only guards the loop.
   const int64_t limit = static_cast<int64_t>(fps) * 1000;
   for (counter.frames = 1; counter.frames <= limit; ++counter.frames) {
     clock.advance();
-    const bool ending = fadeStart >= 0.0 || clock.demoTime > app::kShowEnd;
-    if (ending && app::fadeLevel(clock.demoTime, fadeStart).finished) return counter.frames;
+    // The frame driver's own end rule and fade (renderFrame).
+    if (app::fadeOutRuns(clock.demoTime, ending) && app::fadeLevel(clock.demoTime, fadeStart).finished) {
+      return counter.frames;
+    }
   }
   return kNoLastFrame;
 }

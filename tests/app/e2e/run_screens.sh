@@ -110,7 +110,8 @@ case $mode in
     # to report and no frame's step reached a second (a restarted or
     # re-initialised show would start again near 0 or stall for seconds).
     sed -nE 's/.*screen: .* demo time ([-0-9.]+), step ([-0-9.]+)/\1 \2/p' "$work/err" >"$work/times"
-    [ "$(wc -l <"$work/times")" -eq 3 ] || fail "expected three screen reports, got $(wc -l <"$work/times")"
+    # Three or more: a window manager may pass through a size on the way.
+    [ "$(wc -l <"$work/times")" -ge 3 ] || fail "expected three screen reports, got $(wc -l <"$work/times")"
     awk 'NR > 1 && ($1 <= last || $2 >= 1.0 || $2 < 0) { bad = 1 } { last = $1 } END { exit bad }' "$work/times" ||
       fail "the clock jumped at a switch: $(tr '\n' ';' <"$work/times")"
     read_report
