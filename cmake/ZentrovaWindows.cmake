@@ -3,8 +3,8 @@
 # the prefix scripts/build-windows.sh builds) or a system DLL: the player
 # ships without any DLL beside it.
 #
-# Only the player, its libraries, model3ds-info and the unit tests are built
-# for Windows; the asset generator and the capture tool are not (the zip
+# Only the player, its libraries, model3ds-info, the capture tool and the
+# unit tests are built for Windows; the asset generator is not (the zip
 # carries the native build's generated music and textures).
 find_package(PkgConfig REQUIRED)  # reads only the prefix's .pc files (toolchain)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)  # opengl32, glu32
@@ -12,6 +12,7 @@ find_package(SDL2 REQUIRED CONFIG)
 find_package(Ogg REQUIRED CONFIG)
 find_package(Vorbis REQUIRED CONFIG)
 find_package(JPEG REQUIRED)
+find_package(PNG REQUIRED)  # and zlib: the capture tool's frames
 
 # zentrova_windows_target(NAME libs...): an imported interface target.
 function(zentrova_windows_target name)

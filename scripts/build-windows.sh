@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the show for 64-bit Windows on Debian and packs it:
 #   build-windows/zentrova-<version>-win64.zip
-# holding zentrova.exe, model3ds-info.exe, music/, textures/, README and
-# LICENSE. The static libraries come from Debian's source packages and are
+# holding zentrova.exe, zentrova-capture.exe, model3ds-info.exe, music/,
+# textures/, README and LICENSE. The static libraries come from Debian's source packages and are
 # built once into build-windows/deps/prefix. The music and textures are the
 # native build's generated ones (build/bin), made first when missing.
 set -euo pipefail
@@ -54,7 +54,7 @@ name=zentrova-$version-win64
 stage=$out/package/$name
 rm -rf "$out/package" "$out/$name.zip"
 mkdir -p "$stage"
-cp "$out/bin/zentrova.exe" "$out/bin/model3ds-info.exe" "$stage/"
+cp "$out/bin/zentrova.exe" "$out/bin/zentrova-capture.exe" "$out/bin/model3ds-info.exe" "$stage/"
 x86_64-w64-mingw32-strip "$stage"/*.exe
 cp -r build/bin/music build/bin/textures "$stage/"
 for doc in README.md NEWS.md LICENSE; do

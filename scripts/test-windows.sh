@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Tests the Windows build (scripts/build-windows.sh makes it) under wine: the
 # unit tests through ctest (wine is the cross build's test emulator), then the
-# zip's real programs on an X server (tests/windows/run_wine_show.sh).
+# zip's real programs on an X server (tests/windows/run_wine_show.sh), then
+# its capture tool's pictures against the Linux tool's
+# (tests/windows/run_wine_capture.sh; the native build in build/ is brought
+# up to date for it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$PWD/build-windows
@@ -31,3 +34,8 @@ wineserver -w
 echo "== Windows end to end under wine"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
 tests/windows/run_wine_show.sh "$out/zentrova-$version-win64.zip" "$@"
+
+echo "== Windows capture against Linux under wine"
+cmake --build build --target zentrova-capture frame_diff zentrova_assets >/dev/null
+tests/windows/run_wine_capture.sh "$out/zentrova-$version-win64.zip" "$PWD/build/bin/zentrova-capture" \
+  "$PWD/build/tests/tools/frame_diff" "$PWD/build/bin"

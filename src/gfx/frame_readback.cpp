@@ -1,13 +1,11 @@
 #include "gfx/frame_readback.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
-
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "gfx/draw.h"
+#include "gfx/gl_api.h"
+#include "gfx/gl_functions.h"
 
 namespace gfx {
 
@@ -39,14 +37,19 @@ bool createReadback(FrameReadback& readback, int width, int height) {
   readback = FrameReadback{};
   readback.width = width;
   readback.height = height;
+  auto functions = std::make_shared<GlFunctions>();
+  std::string missing;
+  if (!loadGlFunctions(*functions, missing)) return false;
+  readback.gl = functions;
+  const GlFunctions& gl = *functions;
   while (glGetError() != GL_NO_ERROR) {
   }
-  glGenBuffers(2, readback.buffers);
+  gl.GenBuffers(2, readback.buffers);
   for (unsigned buffer : readback.buffers) {
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(frameBytes(readback)), nullptr, GL_STREAM_READ);
+    gl.BindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    gl.BufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(frameBytes(readback)), nullptr, GL_STREAM_READ);
   }
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   if (glGetError() != GL_NO_ERROR) {
     destroyReadback(readback);
     return false;
@@ -56,13 +59,14 @@ bool createReadback(FrameReadback& readback, int width, int height) {
 
 void queueReadback(FrameReadback& readback, int64_t frame) {
   const int slot = slotOf(frame);
+  const GlFunctions& gl = *readback.gl;
   endFrame();
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, readback.buffers[slot]);
+  gl.BindBuffer(GL_PIXEL_PACK_BUFFER, readback.buffers[slot]);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadBuffer(GL_BACK);
   // B, G, R, A bytes: the layout of Mesa's colour buffer, read without conversion.
   glReadPixels(0, 0, readback.width, readback.height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   readback.pending[slot] = frame;
 }
 
@@ -70,21 +74,22 @@ bool takeReadback(FrameReadback& readback, int64_t frame, uint8_t* bgrx) {
   const int slot = slotOf(frame);
   if (readback.pending[slot] != frame) return false;
   readback.pending[slot] = -1;
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, readback.buffers[slot]);
+  const GlFunctions& gl = *readback.gl;
+  gl.BindBuffer(GL_PIXEL_PACK_BUFFER, readback.buffers[slot]);
   const auto* bottomUp = static_cast<const uint8_t*>(
-      glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes(readback)), GL_MAP_READ_BIT));
+      gl.MapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes(readback)), GL_MAP_READ_BIT));
   if (!bottomUp) {
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return false;
   }
   copyRowsFlipped(bottomUp, readback.width, readback.height, bgrx);
-  glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  gl.UnmapBuffer(GL_PIXEL_PACK_BUFFER);
+  gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   return true;
 }
 
 void destroyReadback(FrameReadback& readback) {
-  if (readback.buffers[0] || readback.buffers[1]) glDeleteBuffers(2, readback.buffers);
+  if (readback.gl && (readback.buffers[0] || readback.buffers[1])) readback.gl->DeleteBuffers(2, readback.buffers);
   readback = FrameReadback{};
 }
 

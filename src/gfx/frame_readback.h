@@ -7,9 +7,12 @@
 // and copied out to memory only after the next frame has been issued, so the
 // copy of frame k overlaps the drawing of frame k + 1.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gfx {
+
+struct GlFunctions;
 
 // The frame just drawn (the back buffer), width x height RGBA bytes with the
 // top row first; `rgba` is resized to fit.
@@ -19,6 +22,9 @@ void readFrame(int width, int height, std::vector<uint8_t>& rgba);
 struct FrameReadback {
   int width = 0;
   int height = 0;
+  // The buffer entry points (GL 1.5 and 3.0), looked up in the context's
+  // driver: not every system's GL library exports them.
+  std::shared_ptr<const GlFunctions> gl;
   unsigned buffers[2] = {0, 0};     // GL buffer names, one per slot
   int64_t pending[2] = {-1, -1};    // frame held by each slot; -1: none
 };

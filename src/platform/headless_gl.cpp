@@ -5,10 +5,21 @@
 
 namespace platform {
 
+namespace {
+// SDL's offscreen driver makes its GL contexts through EGL, which Windows
+// lacks: there the context belongs to a hidden window of the system's own
+// driver (drawn into its back buffer and read from there, never shown).
+#if defined(_WIN32)
+constexpr const char* kVideoDriver = "windows";
+#else
+constexpr const char* kVideoDriver = "offscreen";
+#endif
+}  // namespace
+
 bool createHeadlessGl(HeadlessGl& gl, int width, int height, std::string& error, GlProfile profile) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, kVideoDriver);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot start the offscreen video driver: ") + SDL_GetError();
+    error = std::string("cannot start the ") + kVideoDriver + " video driver: " + SDL_GetError();
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

@@ -1,7 +1,8 @@
 #pragma once
 // A GL context without a display, for tests, benchmarks and
 // offline capture. Uses SDL's "offscreen" video driver (EGL pbuffer on Mesa),
-// which renders the same pictures as a window under X.
+// which renders the same pictures as a window under X; on Windows a hidden
+// window (a window system is needed there: under wine, an X server).
 #include <string>
 
 #include "platform/gl_context.h"

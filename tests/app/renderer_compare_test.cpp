@@ -29,12 +29,15 @@ namespace {
 
 constexpr int kWidth = 400, kHeight = 300;
 constexpr int kFps = 10;  // the step sequence is the same for both renderers; fewer steps, quicker test
-// A channel may differ by this many levels without the pixel counting as different.
-constexpr int kAllowedLevels = 3;
-// At most this share of the pixels may differ by more (edge coverage).
-constexpr double kAllowedFractionOver = 0.0005;  // 60 pixels of 400 x 300
-// And the mean channel difference over the frame stays below this.
-constexpr double kAllowedMeanLevels = 0.1;
+// The tolerance (support/frame_compare.h, shared with the Windows capture
+// check): a channel may differ by this many levels without the pixel
+// counting as different (3)...
+constexpr int kAllowedLevels = kRendererLevels;
+// ...at most this share of the pixels may differ by more (edge coverage;
+// 0.05 %, 60 pixels of 400 x 300)...
+constexpr double kAllowedFractionOver = kRendererFractionOver;
+// ...and the mean channel difference over the frame stays below this (0.1).
+constexpr double kAllowedMeanLevels = kRendererMeanLevels;
 
 struct Moment {
   double demoTime;

@@ -12,6 +12,18 @@ struct FrameDifference {
   double fractionOver() const { return pixels ? static_cast<double>(pixelsOver) / pixels : 0.0; }
 };
 
+// How far a frame drawn by the shader renderer may be from the classic one
+// (measured: tests/app/renderer_compare_test.cpp). A pixel's channel may
+// differ by kRendererLevels; at most kRendererFractionOver of the pixels by
+// more; the mean difference stays under kRendererMeanLevels.
+constexpr int kRendererLevels = 3;
+constexpr double kRendererFractionOver = 0.0005;
+constexpr double kRendererMeanLevels = 0.1;
+
+inline bool withinRendererTolerance(const FrameDifference& d) {
+  return d.fractionOver() <= kRendererFractionOver && d.meanLevels <= kRendererMeanLevels;
+}
+
 // Compares R, G and B (alpha is not shown on screen); a pixel counts as
 // different when a channel differs by more than `allowedLevels`.
 inline FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,

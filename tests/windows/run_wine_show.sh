@@ -3,14 +3,16 @@
 # as a viewer would after unpacking it:
 #   1. zentrova.exe: the fullscreen question answered Yes, the show window,
 #      frames drawn (the run report), Escape held: the fade, then status 0;
+#      with the default renderer, then with --renderer=classic and
+#      --renderer=shader, each reported as the renderer that drew;
 #   2. zentrova.exe with a texture missing: the "START-UP ERROR" box before
 #      any question, dismissed, and a non-zero status;
 #   3. model3ds-info.exe on a file whose path is not ASCII (UTF-8 arguments
 #      and file names).
 #   run_wine_show.sh ZIP [CAPTURE.png SECONDS]
-# With CAPTURE.png, run 1 also saves the window's picture SECONDS after its
-# first frame and holds Escape right after it (the fade start in the report
-# is then the demo time of the picture).
+# With CAPTURE.png, run 1 (the default renderer) also saves the window's
+# picture SECONDS after its first frame and holds Escape right after it (the
+# fade start in the report is then the demo time of the picture).
 # WINEPREFIX must name an initialised prefix (scripts/test-windows.sh makes
 # one). Every wait is bounded; wine's processes are ended on every way out.
 set -uo pipefail
@@ -43,31 +45,39 @@ done
 start_xvfb
 cd "$dir"
 
-# ---- 1. The show, answered Yes, ended with Escape.
+# ---- 1. The show, answered Yes, ended with Escape: once per renderer.
 start_player_wine() { setsid wine "$@" >"$work/out" 2>"$work/err" & pid=$!; pgid=$pid; }
-start_player_wine ./zentrova.exe
-box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 600) || fail "no fullscreen question"
-xdotool key --window "$box" Return
-title=" = Zentrova 2006  . Vyq / Halvo 2006 = "
-win=$(wait_window "$title" 600) || fail "no show window after answering Yes"
-wait_stderr "first frame shown" 1200 "ended before drawing a frame" "no frame shown within 120 s"
-xdotool windowfocus "$win"
-if [ -n "$capture" ]; then
-  sleep "$capture_after"
-  xwd -silent -id "$win" >"$work/frame.xwd" || fail "xwd could not read the window"
-else
-  sleep 1  # and draw for a while
-fi
-hold_escape_and_wait
-[ "$rc" -eq 0 ] || fail "exit status $rc after Escape"
-read_report
-[ "$frames" -gt 0 ] || fail "no frame drawn"
-check_fade
-echo "show: exit 0 after $frames frames; fade $fade .. $demo"
-if [ -n "$capture" ]; then
-  ffmpeg -loglevel error -y -i "$work/frame.xwd" -pix_fmt rgb24 "$capture" || fail "cannot convert the capture"
-  echo "capture: $capture at demo time $fade"
-fi
+for option in "" --renderer=classic --renderer=shader; do
+  expected=${option#--renderer=}
+  start_player_wine ./zentrova.exe $option
+  box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 600) || fail "${option:-default}: no fullscreen question"
+  xdotool key --window "$box" Return
+  title=" = Zentrova 2006  . Vyq / Halvo 2006 = "
+  win=$(wait_window "$title" 600) || fail "${option:-default}: no show window after answering Yes"
+  wait_stderr "first frame shown" 1200 "ended before drawing a frame" "no frame shown within 120 s"
+  xdotool windowfocus "$win"
+  if [ -n "$capture" ] && [ -z "$option" ]; then
+    sleep "$capture_after"
+    xwd -silent -id "$win" >"$work/frame.xwd" || fail "xwd could not read the window"
+  else
+    sleep 1  # and draw for a while
+  fi
+  hold_escape_and_wait
+  [ "$rc" -eq 0 ] || fail "${option:-default}: exit status $rc after Escape"
+  read_report
+  [ "$frames" -gt 0 ] || fail "${option:-default}: no frame drawn"
+  check_fade
+  # The renderer that drew, after any fall-back: the one asked for.
+  drew=$(sed -n 's/^zentrova: renderer \([a-z]*\).*/\1/p' "$work/err" | tail -1)
+  case "$drew" in classic | shader) ;; *) fail "${option:-default}: no renderer in the report" ;; esac
+  [ -z "$expected" ] || [ "$drew" = "$expected" ] ||
+    fail "$option: the report names renderer \"$drew\" (a fall-back?)"
+  echo "show (${option:-default renderer}): renderer $drew, exit 0 after $frames frames; fade $fade .. $demo"
+  if [ -n "$capture" ] && [ -z "$option" ]; then
+    ffmpeg -loglevel error -y -i "$work/frame.xwd" -pix_fmt rgb24 "$capture" || fail "cannot convert the capture"
+    echo "capture: $capture at demo time $fade"
+  fi
+done
 
 # ---- 2. A texture missing: the START-UP ERROR box, then a failure status.
 mv textures/louloudi.jpg "$work/"

@@ -1,8 +1,5 @@
 #include "capture/capture.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -16,8 +13,8 @@
 #include "app/demo.h"
 #include "app/headless_driver.h"
 #include "app/show_state.h"
-#include "capture/child_process.h"
 #include "capture/downscale.h"
+#include "capture/host.h"
 #include "capture/frame_queue.h"
 #include "gfx/frame_readback.h"
 #include "capture/heard_music.h"
@@ -42,13 +39,6 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double cpuSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
 // The volume the player's fade-out sets on the frame just drawn (255 before
 // the fade), from the very function the fade step uses.
 int volumeAfterFrame() {
@@ -58,7 +48,7 @@ int volumeAfterFrame() {
 }
 
 bool writeFloats(const std::string& path, const std::vector<float>& samples, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wbe");
+  std::FILE* file = openForWriting(path);
   if (!file) {
     error = path + ": cannot write: " + std::strerror(errno);
     return false;
@@ -123,7 +113,7 @@ struct CaptureJob {
   int width = 0, height = 0, fps = 0;  // the frames written
   int scale = 1;                       // frames are drawn scale x larger (--supersample)
   std::vector<uint8_t> drawn;          // a frame as drawn, before it is averaged down
-  mode_t fileMode = 0644;
+  unsigned fileMode = 0644;
   std::string framesDir, videoPath;  // absolute
   std::string ffmpeg;
 
@@ -347,7 +337,7 @@ bool stepFrames(CaptureJob& job, CaptureReport& report, std::string& error) {
       ok = false;
       break;
     }
-    if (job.frame + 1 >= job.span.first && frameCpuStart < 0.0) frameCpuStart = cpuSeconds(RUSAGE_SELF);
+    if (job.frame + 1 >= job.span.first && frameCpuStart < 0.0) frameCpuStart = processCpuSeconds();
     if (!drawFrame(job, report, error)) {
       ok = error.empty();
       break;
@@ -364,7 +354,7 @@ bool stepFrames(CaptureJob& job, CaptureReport& report, std::string& error) {
     ok = handOver(job, job.readPending, report, error);
     report.frameSeconds += secondsSince(lastStart);
   }
-  if (frameCpuStart >= 0.0) report.frameCpuSeconds = cpuSeconds(RUSAGE_SELF) - frameCpuStart;
+  if (frameCpuStart >= 0.0) report.frameCpuSeconds = processCpuSeconds() - frameCpuStart;
   updateProgress(progress, job.frame, true);
   endProgress(progress);
   return ok;
@@ -420,7 +410,7 @@ bool muxVideo(CaptureJob& job, const CaptureReport& report, std::string& error) 
                               outputTemp.path),
                  "put the video and the music together", error))
     return false;
-  if (std::rename(outputTemp.path.c_str(), job.videoPath.c_str()) != 0) {
+  if (!replaceFile(outputTemp.path, job.videoPath)) {
     error = job.options.videoPath + ": cannot write: " + std::strerror(errno);
     return false;
   }
@@ -438,7 +428,7 @@ std::string frameFileName(int64_t frame) {
 
 bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::string& error) {
   const auto runStart = Clock::now();
-  const double childrenCpuStart = cpuSeconds(RUSAGE_CHILDREN);
+  const double childrenCpuStart = childrenCpuSeconds();
   report = CaptureReport{};
   error.clear();
   CaptureJob job(settings);
@@ -452,7 +442,7 @@ bool runCapture(const CaptureSettings& settings, CaptureReport& report, std::str
     report.finishSeconds = secondsSince(finishStart);
   }
   job.madeFolders.keep = ok;
-  report.ffmpegCpuSeconds = cpuSeconds(RUSAGE_CHILDREN) - childrenCpuStart;
+  report.ffmpegCpuSeconds = childrenCpuSeconds() - childrenCpuStart;
   report.wallSeconds = secondsSince(runStart);
   return ok;
 }

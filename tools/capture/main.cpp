@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "capture/capture.h"
-#include "capture/child_process.h"
+#include "capture/host.h"
 #include "cli/program.h"
 
 int main(int argc, char** argv) {

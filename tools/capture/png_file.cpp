@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "capture/host.h"
+
 namespace capture {
 
 namespace {
@@ -43,7 +45,7 @@ bool writePngBgrx(const std::string& path, const uint8_t* pixels, int width, int
                   PngCompression compression, std::string& error) {
   File file;
   file.path = path;
-  file.handle = std::fopen(path.c_str(), "wbe");
+  file.handle = openForWriting(path);
   if (!file.handle) {
     error = path + ": cannot create: " + std::strerror(errno);
     return false;

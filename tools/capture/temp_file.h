@@ -2,16 +2,11 @@
 // Output files made whole or not at all: written under a temporary name
 // beside the final one (same folder, so the last step is a rename on one
 // file system) and removed again unless the writer keeps them.
-#include <sys/types.h>
-
 #include <string>
 
-namespace capture {
+#include "capture/host.h"
 
-// The permissions a file created now gets: read and write as far as the
-// umask allows. Reads the umask by setting it, so call it before other
-// threads create files.
-mode_t newFileMode();
+namespace capture {
 
 // A temporary file, removed when this goes out of scope unless kept.
 struct TempFile {
@@ -23,10 +18,10 @@ struct TempFile {
   ~TempFile();
 };
 
-// Makes an empty file "BESIDE.TAG-XXXXXX" with permissions `mode` (mkstemp
-// alone would make it private, and a renamed output would stay so).
-// Returns false with `error` naming the file.
-bool makeTempFile(const std::string& beside, const std::string& tag, mode_t mode, TempFile& file,
+// Makes an empty file "BESIDE.TAG-XXXXXX" with permissions `mode` (see
+// newFileMode: a renamed output keeps them). Returns false with `error`
+// naming the file.
+bool makeTempFile(const std::string& beside, const std::string& tag, unsigned mode, TempFile& file,
                   std::string& error);
 
 }  // namespace capture

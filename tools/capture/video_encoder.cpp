@@ -19,8 +19,7 @@ std::string encoderThreads() {
 }  // namespace
 
 std::string ffmpegMissingMessage() {
-  return "--video needs the program ffmpeg, which is not on PATH; install the Debian package "
-         "ffmpeg (sudo apt-get install ffmpeg)";
+  return "--video needs the program ffmpeg, which is not on PATH; " + installHint("ffmpeg", "ffmpeg");
 }
 
 std::vector<std::string> encoderArguments(int width, int height, int fps, const VideoQuality& quality,
@@ -75,13 +74,13 @@ bool startVideoEncoder(VideoEncoder& encoder, const std::string& ffmpeg, const s
 
 bool sendVideoFrame(VideoEncoder& encoder, const uint8_t* bgrx, std::string& error) {
   std::string why;
-  if (writeAll(encoder.child.stdinFd, bgrx, encoder.frameBytes, why)) return true;
+  if (writeToChild(encoder.child, bgrx, encoder.frameBytes, why)) return true;
   error = "ffmpeg stopped taking frames (" + why + ")";
   return false;
 }
 
 bool finishVideoEncoder(VideoEncoder& encoder, std::string& error) {
-  if (encoder.child.pid <= 0) return true;
+  if (encoder.child.process == -1) return true;
   const int status = finishChild(encoder.child);
   if (status == 0) return true;
   error = "ffmpeg failed to encode the video (exit status " + std::to_string(status) + ")";

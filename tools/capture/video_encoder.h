@@ -1,5 +1,5 @@
 #pragma once
-// The video side of a capture, done by Debian's ffmpeg: raw frames piped
+// The video side of a capture, done by ffmpeg (Debian's on Linux): raw frames piped
 // into an H.264 encoder (libx264, yuv420p) writing a temporary file, then a
 // second short run that puts that picture stream and the mixed music (AAC)
 // into the file asked for (MP4, Matroska or QuickTime). Every ffmpeg run gets an argument vector; no shell.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/child_process.h"
+#include "capture/host.h"
 
 namespace capture {
 

@@ -1,8 +1,5 @@
 #include "framelog/chart.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +7,7 @@
 
 #include "app/demo.h"
 #include "scene/scene_clock.h"
-#include "capture/child_process.h"
+#include "capture/host.h"
 #include "capture/temp_file.h"
 
 namespace framelog {
@@ -92,24 +89,17 @@ bool drawChart(const std::vector<Sample>& samples, ChartSize size, const std::st
   }
   capture::TempFile output;
   if (!capture::makeTempFile(pngPath, "part", capture::newFileMode(), output, error)) return false;
-  const int fd = open(output.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) {
-    error = output.path + ": cannot write: " + std::strerror(errno);
-    return false;
-  }
   capture::ChildProcess child;
-  const bool started = capture::startChild(gnuplot, {"gnuplot"}, true, child, error, fd);
-  close(fd);
-  if (!started) return false;
+  if (!capture::startChild(gnuplot, {"gnuplot"}, true, child, error, output.path)) return false;
   const std::string script = chartScript(samples, showSections(), size);
   std::string why;
-  const bool sent = capture::writeAll(child.stdinFd, script.data(), script.size(), why);
+  const bool sent = capture::writeToChild(child, script.data(), script.size(), why);
   const int status = capture::finishChild(child);
   if (!sent || status != 0) {
     error = "gnuplot failed to draw the chart (" + (sent ? "exit status " + std::to_string(status) : why) + ")";
     return false;
   }
-  if (std::rename(output.path.c_str(), pngPath.c_str()) != 0) {
+  if (!capture::replaceFile(output.path, pngPath)) {
     error = pngPath + ": cannot write: " + std::strerror(errno);
     return false;
   }
