@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, then the same tests built
 # with AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run,
-# and the Windows build under wine.
+# the web build in headless Chromium, and the Windows build under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/bootstrap.sh test
@@ -32,6 +32,10 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_B
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZENTROVA_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target fuzzers
 (cd build-fuzz && ctest --output-on-failure -L fuzz)
+
+echo "== web: WebAssembly build, the page in headless Chromium"
+./scripts/build-web.sh
+./scripts/test-web.sh
 
 echo "== Windows: cross build (mingw-w64), its unit tests and the zip's programs under wine"
 ./scripts/build-windows.sh

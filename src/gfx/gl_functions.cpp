@@ -22,6 +22,7 @@ bool loadGlFunctions(GlFunctions& functions, std::string& error) {
     return false;                                                                       \
   }
   ZENTROVA_GL_FUNCTIONS(ZENTROVA_GL_LOAD)
+  ZENTROVA_GL_MAPPING_FUNCTIONS(ZENTROVA_GL_LOAD)
 #undef ZENTROVA_GL_LOAD
   functions.ClearDepthf = reinterpret_cast<PFNGLCLEARDEPTHFPROC>(platform::glProcAddress("glClearDepthf"));
   return true;

@@ -15,8 +15,6 @@ namespace gfx {
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
   X(PFNGLBUFFERDATAPROC, BufferData)                           \
-  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                   \
-  X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                         \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
   X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \
@@ -39,9 +37,16 @@ namespace gfx {
   X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)           \
   X(PFNGLUNIFORM1IPROC, Uniform1i)
 
+// Buffer mapping, for reading frames back: desktop GL only (WebGL 2 maps no
+// buffers; the web build leaves these null).
+#define ZENTROVA_GL_MAPPING_FUNCTIONS(X)     \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange) \
+  X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)
+
 struct GlFunctions {
 #define ZENTROVA_GL_FIELD(type, name) type name = nullptr;
   ZENTROVA_GL_FUNCTIONS(ZENTROVA_GL_FIELD)
+  ZENTROVA_GL_MAPPING_FUNCTIONS(ZENTROVA_GL_FIELD)
 #undef ZENTROVA_GL_FIELD
   // Only where the driver has it (OpenGL 4.1, every ES): ES contexts have no
   // glClearDepth and need this one. Null otherwise.

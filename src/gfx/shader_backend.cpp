@@ -502,6 +502,11 @@ void bindTexture(uint32_t name) {
 }
 
 void linearFiltering() {
+#if defined(__EMSCRIPTEN__)
+  // WebGL has no default texture object: name 0 has no filters to set (and
+  // an unbound target draws black either way).
+  if (drawing.state.texture == 0) return;
+#endif
   bindGlTexture(drawing.state.texture);
   GLint minFilter = 0, magFilter = 0;
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);

@@ -6,9 +6,16 @@ struct SDL_Window;
 
 namespace platform {
 
+#ifdef __EMSCRIPTEN__
+struct Window;
+// The surface (the page's canvas) a GL context draws to; null when none is current.
+using GlDevice = Window*;
+#else
 // The surface (window) a GL context draws to; null when none is current.
 using GlDevice = SDL_Window*;
-// A GL rendering context (SDL_GLContext); null when none is current.
+#endif
+// A GL rendering context (SDL_GLContext; on the web a WebGL context handle);
+// null when none is current.
 using GlContext = void*;
 
 // The kind of GL context to ask for: a desktop compatibility context (the

@@ -178,15 +178,6 @@ WindowMode windowMode(const Window* window) {
   return window->desktop ? WindowMode::Desktop : window->fullscreen ? WindowMode::DisplayMode : WindowMode::Window;
 }
 
-const char* windowModeName(WindowMode mode) {
-  switch (mode) {
-    case WindowMode::DisplayMode: return "fullscreen display mode";
-    case WindowMode::Desktop: return "desktop fullscreen";
-    case WindowMode::Window: break;
-  }
-  return "window";
-}
-
 bool setDesktopFullscreen(Window* window, bool on, bool resizable) {
   if (!window) return true;
   if (on == window->desktop && !window->fullscreen) return true;
@@ -298,15 +289,6 @@ SwapSync setSwapSync(bool wanted) {
   if (SDL_GL_SetSwapInterval(1) == 0) return SwapSync::On;
   fail("the driver refused a swap interval");
   return SwapSync::Off;
-}
-
-const char* swapSyncName(SwapSync sync) {
-  switch (sync) {
-    case SwapSync::On: return "on";
-    case SwapSync::Adaptive: return "adaptive";
-    case SwapSync::Off: break;
-  }
-  return "off";
 }
 
 void allowScreenSaver(bool allowed) {

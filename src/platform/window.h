@@ -38,6 +38,7 @@ struct SurfaceFormat {
   // Compatibility for the classic renderer; Core33 or Es30 for the shader
   // renderer.
   GlProfile profile = GlProfile::Compatibility;
+  bool keepFrame = false;  // web: the shown frame stays readable (preserveDrawingBuffer)
 };
 
 struct WindowSettings {
@@ -51,6 +52,7 @@ struct WindowSettings {
   bool resizable = false;   // a framed window the viewer may resize and maximise
   Size minimumSize;         // the smallest the viewer may make it, when it can be resized (0 x 0: no limit)
   bool inTaskbar = true;    // false keeps the window out of the taskbar
+  bool followPage = false;  // web: the canvas's pixels follow its size on the page (Resized events)
   SurfaceFormat surface;
 };
 

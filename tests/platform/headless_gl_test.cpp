@@ -36,29 +36,33 @@ TEST_F(HeadlessGlTest, ImmediateModeDrawsAndReadsBack) {
   EXPECT_EQ(corner[2], 255);
 }
 
-// Headless contexts of the shader renderer's profiles. OpenGL ES 3 must come
-// back as ES. For the desktop 3.3 core request, Mesa's EGL has been seen to
-// answer with a 4.5 compatibility context in some processes (SDL's request
-// attributes were core 3.3 then too); that context runs the shader renderer
-// as well, so what is required is desktop OpenGL 3.3 or later.
-TEST(HeadlessGlProfileTest, CoreAndEsContexts) {
-  struct Case {
-    platform::GlProfile profile;
-    const char* versionHas;
-  };
-  for (const Case& c : {Case{platform::GlProfile::Core33, ""}, Case{platform::GlProfile::Es30, "OpenGL ES 3"}}) {
-    platform::HeadlessGl gl;
-    std::string error;
-    ASSERT_TRUE(platform::createHeadlessGl(gl, 16, 16, error, c.profile)) << error;
-    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    EXPECT_NE(version.find(c.versionHas), std::string::npos) << version;
-    if (c.profile == platform::GlProfile::Core33) {
-      int major = 0, minor = 0;
-      ASSERT_EQ(std::sscanf(version.c_str(), "%d.%d", &major, &minor), 2) << version;
-      EXPECT_GE(major * 10 + minor, 33) << version;
-    }
-    platform::destroyHeadlessGl(gl);
-  }
+// Headless contexts of the shader renderer's profiles, one per test (so one
+// per process under ctest: Mesa's EGL has been seen to answer a second
+// request in the same process with the first one's kind of context).
+//
+// For the desktop 3.3 core request Mesa's EGL has also been seen to answer
+// with a 4.5 compatibility context (SDL's request attributes were core 3.3
+// then); that context runs the shader renderer as well, so what is required
+// is desktop OpenGL 3.3 or later.
+std::string versionOfNewContext(platform::GlProfile profile) {
+  platform::HeadlessGl gl;
+  std::string error;
+  if (!platform::createHeadlessGl(gl, 16, 16, error, profile)) return "no context: " + error;
+  const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  platform::destroyHeadlessGl(gl);
+  return version;
+}
+
+TEST(HeadlessGlProfileTest, Core33RequestGivesDesktopGl33OrLater) {
+  const std::string version = versionOfNewContext(platform::GlProfile::Core33);
+  int major = 0, minor = 0;
+  ASSERT_EQ(std::sscanf(version.c_str(), "%d.%d", &major, &minor), 2) << version;
+  EXPECT_GE(major * 10 + minor, 33) << version;
+}
+
+TEST(HeadlessGlProfileTest, Es30RequestGivesOpenGlEs3) {
+  const std::string version = versionOfNewContext(platform::GlProfile::Es30);
+  EXPECT_NE(version.find("OpenGL ES 3"), std::string::npos) << version;
 }
 
 }  // namespace

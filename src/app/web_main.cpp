@@ -1,0 +1,39 @@
+// zentrova on the web: the functions the page's script (web/page.js) calls.
+#include <emscripten.h>
+
+#include <string>
+
+#include "app/show_files.h"
+#include "app/demo.h"
+#include "app/web_show.h"
+#include "scene/scene.h"
+#include "timing/sound.h"
+
+extern "C" {
+
+// The files the page must put into the program's file system before a show,
+// one path a line, relative to its working directory.
+EMSCRIPTEN_KEEPALIVE const char* zentrova_show_files() {
+  static std::string list;
+  list = std::string(app::kMusicFile) + "\n";
+  for (const std::string& file : sceneTextureFiles()) list += file + "\n";
+  return list.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void zentrova_start(int fullscreen) { app::startWebShow(fullscreen != 0); }
+
+EMSCRIPTEN_KEEPALIVE void zentrova_render_at(const char* atText) { app::renderWebFrameAt(atText ? atText : ""); }
+
+EMSCRIPTEN_KEEPALIVE void zentrova_request_end() { app::requestWebShowEnd(); }
+
+EMSCRIPTEN_KEEPALIVE double zentrova_demo_time() { return app::webDemoTime(); }
+
+EMSCRIPTEN_KEEPALIVE double zentrova_frames_drawn() { return static_cast<double>(app::webFramesDrawn()); }
+
+// The music being heard, seconds (what the demo clock follows); 0 when none plays.
+EMSCRIPTEN_KEEPALIVE double zentrova_music_time() {
+  const int rate = sound::rate();
+  return rate > 0 ? static_cast<double>(sound::heardPosition()) / rate : 0.0;
+}
+
+}

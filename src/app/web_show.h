@@ -1,0 +1,31 @@
+#pragma once
+// The show in a web page. The page (web/page.js) asks the fullscreen
+// question, fetches the show's files into the program's file system and then
+// calls one of these; the work is done in the browser's frame callbacks, and
+// the page hears of each step through platform::tellPage ("preparing",
+// "playing", "ended", "frame-ready", "error"). Nothing here waits.
+#include <string>
+
+namespace app {
+
+// Plays the show from demo time 0 with its music, in the page's canvas,
+// whose pixels follow its size on the page. The page has made the audio
+// context in the viewer's click. Ignored while a show runs.
+void startWebShow(bool fullscreen);
+
+// Renders the one frame the player shows at demo time `atText` (seconds,
+// "0" to "74") as zentrova-capture --at does: the show stepped from 0 at
+// 1/60 s without drawing and without sound, then that frame drawn into an
+// 800 x 600 canvas that keeps it for reading. A value that is not such a
+// time is told to the page as an error.
+void renderWebFrameAt(const std::string& atText);
+
+// The viewer asked for the end in a way the program cannot see as a key
+// (the browser takes Escape to leave fullscreen): the same as Escape.
+void requestWebShowEnd();
+
+// The running show's demo time and the frames drawn (0 before a show).
+double webDemoTime();
+long long webFramesDrawn();
+
+}  // namespace app
