@@ -76,8 +76,16 @@ fetch_debian_sources() {
   for p in "$@"; do
     dsc=$(cd "$work" && ls ./${p}_*.dsc 2>/dev/null | head -n1 || true)
     if [ -z "$dsc" ]; then
-      (cd "$work" && apt-get source --download-only -qq "$p") >"$work/fetch-$p.log" 2>&1 ||
-        { cat "$work/fetch-$p.log" >&2; exit 1; }
+      # The newest version first; where the mirror lacks it (a security
+      # update not mirrored), the next one the package lists name.
+      local fetched=no v
+      : >"$work/fetch-$p.log"
+      for v in $(apt-cache showsrc "$p" 2>/dev/null | sed -n 's/^Version: //p' | sort -rV -u); do
+        if (cd "$work" && apt-get source --download-only -qq "$p=$v") >>"$work/fetch-$p.log" 2>&1; then
+          fetched=yes; break
+        fi
+      done
+      [ $fetched = yes ] || { cat "$work/fetch-$p.log" >&2; exit 1; }
       dsc=$(cd "$work" && ls ./${p}_*.dsc | head -n1)
     fi
     version=$(basename "$dsc" .dsc); version=${version#${p}_}
