@@ -32,14 +32,7 @@ int64_t firstFrameAtOrAfter(double seconds, int64_t fps) {
   return frame < 1 ? 1 : frame;
 }
 
-bool rasterizerDiscardAvailable() {
-  std::string version = gfx::glVersion();
-  // OpenGL ES contexts (WebGL 2) read "OpenGL ES 3.0 ..."; ES 3.0 has the switch.
-  const std::string es = "OpenGL ES ";
-  if (version.compare(0, es.size(), es) == 0) version.erase(0, es.size());
-  int major = 0, minor = 0;
-  return std::sscanf(version.c_str(), "%d.%d", &major, &minor) == 2 && major >= 3;
-}
+bool rasterizerDiscardAvailable() { return gfx::canDiscardRasterization(); }
 
 void setRasterizerDiscard(bool on) {
   if (on) {

@@ -95,7 +95,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   settings.inTaskbar = false;
   settings.surface.colourBits = bits;
   settings.surface.multisamples = state.settings.multisamples;
-  settings.surface.profile = gfx::glProfileFor(state.settings.renderer);
+  settings.surface.profile = gfx::contextProfileFor(state.settings.renderer);
   if (!(state.window = platform::createWindow(settings))) return windowFailed("Window Creation Error.", failure);
   state.windowDC = platform::windowSurface(state.window);
   // The context the renderer needs; a compatibility one for the classic

@@ -70,7 +70,7 @@ bool makeCanvas() {
   settings.fullscreen = state.settings.fullscreen;
   settings.followPage = !run.still;
   settings.surface.keepFrame = run.still;
-  settings.surface.profile = gfx::glProfileFor(gfx::Renderer::Shader);
+  settings.surface.profile = gfx::contextProfileFor(gfx::Renderer::Shader);
   if (!(state.window = platform::createWindow(settings))) {
     failed(std::string("The page has no canvas for the show: ") + platform::lastWindowError());
     return false;

@@ -1,5 +1,7 @@
 #include "gfx/draw.h"
 
+#include <cstdio>
+
 #include "gfx/backend.h"
 #include "gfx/gl_api.h"
 
@@ -11,7 +13,18 @@ namespace {
 struct Drawing {
   Renderer renderer = Renderer::Classic;
   const Backend* backend = &classicBackend();
+  bool canDiscard = false;  // the context has GL_RASTERIZER_DISCARD
 };
+
+// Desktop OpenGL 3.0 or later, or OpenGL ES 3.0 or later ("OpenGL ES 3.0 …").
+bool versionCanDiscard() {
+  const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  std::string version = text ? text : "";
+  const std::string es = "OpenGL ES ";
+  if (version.compare(0, es.size(), es) == 0) version.erase(0, es.size());
+  int major = 0, minor = 0;
+  return std::sscanf(version.c_str(), "%d.%d", &major, &minor) == 2 && major >= 3;
+}
 
 Drawing drawing;
 
@@ -24,6 +37,7 @@ bool startDrawing(Renderer renderer, std::string& error) {
   if (!backend.start(error)) return false;
   drawing.renderer = renderer;
   drawing.backend = &backend;
+  drawing.canDiscard = versionCanDiscard();
   return true;
 }
 
@@ -97,9 +111,6 @@ void endFrame() { use().endFrame(); }
 void flush() { use().flush(); }
 void finish() { use().finish(); }
 
-std::string glVersion() {
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return version ? version : "";
-}
+bool canDiscardRasterization() { return drawing.canDiscard; }
 
 }  // namespace gfx

@@ -144,7 +144,9 @@ void endFrame();
 void flush();
 void finish();
 
-// The GL version string of the current context (empty when none).
-std::string glVersion();
+// Whether the context drawing started on can switch rasterisation off
+// (RasterizerDiscard: desktop OpenGL 3.0 or OpenGL ES 3.0 and later). Decided
+// once in startDrawing; false before it.
+bool canDiscardRasterization();
 
 }  // namespace gfx

@@ -2,7 +2,7 @@
 
 namespace gfx {
 
-platform::GlProfile glProfileFor(Renderer renderer) {
+platform::GlProfile contextProfileFor(Renderer renderer) {
   if (renderer == Renderer::Classic) return platform::GlProfile::Compatibility;
 #if defined(__EMSCRIPTEN__)
   return platform::GlProfile::Es30;
@@ -16,7 +16,7 @@ bool startDrawingWithFallback(Renderer wanted, const MakeGlContext& makeContext,
   note.clear();
   if (wanted == Renderer::Shader) {
     std::string why;
-    if (makeContext(glProfileFor(Renderer::Shader), why) && startDrawing(Renderer::Shader, why)) {
+    if (makeContext(contextProfileFor(Renderer::Shader), why) && startDrawing(Renderer::Shader, why)) {
       started = Renderer::Shader;
       return true;
     }

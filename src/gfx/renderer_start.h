@@ -11,7 +11,7 @@ namespace gfx {
 
 // The context a renderer draws on: Compatibility for Classic; for Shader a
 // 3.3 core context on desktop systems, OpenGL ES 3.0 in the web build.
-platform::GlProfile glProfileFor(Renderer renderer);
+platform::GlProfile contextProfileFor(Renderer renderer);
 
 // Makes a context of `profile` current, releasing any context it made
 // before; false with `error` set when it cannot.
