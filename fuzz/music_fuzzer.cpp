@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "timing/fsound_decode.h"
+#include "timing/music_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr int kDeviceRate = 44100;  // the rate the show opens its device at

@@ -30,6 +30,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== fuzzing, short run (clang: libFuzzer + ASan + UBSan)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_BUILD_FUZZERS=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZENTROVA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz  # the default target, which must build in this configuration too
 cmake --build build-fuzz --target fuzzers
 (cd build-fuzz && ctest --output-on-failure -L fuzz)
 

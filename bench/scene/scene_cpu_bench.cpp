@@ -48,7 +48,6 @@ std::unique_ptr<Show> startShow(benchmark::State& state) {
     return nullptr;
   }
   auto show = std::make_unique<Show>();
-  seedRandom(1);
   std::string error;
   if (!show->scene.init(*show->engine, error)) {
     state.SkipWithError(("scene start-up failed: " + error).c_str());

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "timing/sound.h"
-#include "timing/fsound_decode.h"
+#include "timing/music_decode.h"
 #include "vorbis_writer.h"
 
 namespace {

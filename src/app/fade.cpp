@@ -1,23 +1,24 @@
 // The fade-out at the end of the show and the brightening overlay.
 #include "gfx/draw.h"
 
-#include "app/demo.h"
+#include "app/fade.h"
+#include "app/gl_window.h"
 #include "app/show_state.h"
+#include "geometry/clamp.h"
 #include "scene/draw_helpers.h"
 #include "timing/sound.h"
 
 namespace app {
 namespace {
-// Single-precision constants used in double arithmetic.
+// A single-precision constant used in double arithmetic.
 constexpr float kFadeDone = 0.999f;
-constexpr float kNearPlane = 0.1f;
 }  // namespace
 
 FadeLevel fadeLevel(double demoTime, double& fadeStart) {
   if (fadeStart < 0.0) fadeStart = demoTime;
   const double progress = (demoTime - fadeStart) * fadeRate;
   FadeLevel level;
-  level.fade = progress < 0.0 ? 0.0 : (progress > 1.0 ? 1.0 : progress);
+  level.fade = clamp01(progress);
   level.volume = static_cast<int>(255.0 - level.fade * 255.0);
   level.finished = level.fade > kFadeDone;
   return level;
@@ -29,11 +30,7 @@ bool fadeOutStep() {
 
   // Darken: multiply the picture by (1 - fade).
   gfx::pushState();
-  gfx::matrixMode(gfx::MatrixStack::Projection);
-  gfx::loadIdentity();
-  gfx::perspective(45.0, 1.0, kNearPlane, 100.0);
-  gfx::matrixMode(gfx::MatrixStack::ModelView);
-  gfx::loadIdentity();
+  loadWindowProjection(1.0);
   gfx::pushMatrix();
   gfx::loadIdentity();
   gfx::lookAt(0.0, 3.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
@@ -56,11 +53,7 @@ void drawOverlay() {
   gfx::pushState();
   resetDrawState();
   gfx::pushMatrix();
-  gfx::matrixMode(gfx::MatrixStack::Projection);
-  gfx::loadIdentity();
-  gfx::perspective(75.0, 1.0, 0.01, 10.0);
-  gfx::matrixMode(gfx::MatrixStack::ModelView);
-  gfx::loadIdentity();
+  gfx::loadPerspectiveView(75.0, 1.0, 0.01, 10.0);
   gfx::lookAt(0.0, 1.2, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
   gfx::disable(gfx::Capability::DepthTest);
   gfx::disable(gfx::Capability::Lighting);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/demo.h"
+#include "app/frame_driver.h"
 #include "gfx/draw.h"
 
 namespace app {

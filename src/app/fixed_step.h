@@ -6,7 +6,7 @@
 // started late is the show a full run draws there.
 #include <cstdint>
 
-#include "app/demo.h"
+#include "app/frame_driver.h"
 #include "timing/high_res_timer.h"
 
 namespace app {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/demo.h"
 #include "app/player_options.h"
 #include "app/show_state.h"
 #include "gfx/renderer_start.h"
@@ -15,7 +14,9 @@ namespace app {
 
 namespace {
 
-constexpr float kNearPlane = 0.1f;  // a single-precision constant
+// The window's projection: near plane a single-precision constant.
+constexpr float kNearPlane = 0.1f;
+constexpr double kFarPlane = 100.0;
 
 // A failure after the window system started: the window (and a fullscreen
 // display mode) goes first, so that the box is not hidden behind it.
@@ -97,7 +98,6 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   settings.surface.multisamples = state.settings.multisamples;
   settings.surface.profile = gfx::contextProfileFor(state.settings.renderer);
   if (!(state.window = platform::createWindow(settings))) return windowFailed("Window Creation Error.", failure);
-  state.windowDC = platform::windowSurface(state.window);
   // The context the renderer needs; a compatibility one for the classic
   // renderer when the shader renderer cannot run.
   const char* contextFailure = nullptr;
@@ -105,7 +105,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
     if (state.glContext) platform::deleteGlContext(state.glContext);
     if (!(state.glContext = platform::createGlContext(state.window, profile))) {
       contextFailure = "Can't Create A GL Rendering Context.";
-    } else if (!platform::makeGlCurrent(state.windowDC, state.glContext)) {
+    } else if (!platform::makeGlCurrent(platform::windowSurface(state.window), state.glContext)) {
       contextFailure = "Can't Activate The GL Rendering Context.";
     } else {
       contextFailure = nullptr;
@@ -156,7 +156,6 @@ void destroyWindow() {
     platform::deleteGlContext(state.glContext);
     state.glContext = nullptr;
   }
-  state.windowDC = nullptr;
   platform::destroyWindow(state.window);
   state.window = nullptr;
 }
@@ -169,11 +168,11 @@ void swapWindowBuffers() {
 void resizeView(int width, int height) {
   if (height == 0) height = 1;
   placePicture(show().view);
-  gfx::matrixMode(gfx::MatrixStack::Projection);
-  gfx::loadIdentity();
-  gfx::perspective(45.0, static_cast<double>(width) / static_cast<double>(height), kNearPlane, 100.0);
-  gfx::matrixMode(gfx::MatrixStack::ModelView);
-  gfx::loadIdentity();
+  loadWindowProjection(static_cast<double>(width) / static_cast<double>(height));
+}
+
+void loadWindowProjection(double aspect) {
+  gfx::loadPerspectiveView(45.0, aspect, kNearPlane, kFarPlane);
 }
 
 void toggleDesktopFullscreen() {

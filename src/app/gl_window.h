@@ -25,6 +25,11 @@ void destroyWindow();
 // height (height 0 counts as 1), identity model-view.
 void resizeView(int width, int height);
 
+// The window's projection, the one rule for the view and the fade-out: 45
+// degrees vertically with `aspect` (width / height), near 0.1 (single
+// precision), far 100; identity model-view selected.
+void loadWindowProjection(double aspect);
+
 // Alt+Return: a window becomes desktop fullscreen and desktop fullscreen (or
 // a fullscreen display mode) a window, with the same GL context, scene and
 // clock; the picture follows the new drawable from the next frame. A refusal

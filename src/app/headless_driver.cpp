@@ -1,6 +1,7 @@
 #include "app/headless_driver.h"
 
-#include "app/demo.h"
+#include "app/frame_driver.h"
+#include "app/show_start.h"
 #include "app/gl_window.h"
 #include "app/headless_show.h"
 #include "app/show_state.h"

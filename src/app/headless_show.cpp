@@ -1,9 +1,8 @@
 #include "app/headless_show.h"
 
-#include "app/demo.h"
+#include "app/show_start.h"
 #include "app/gl_window.h"
 #include "app/show_state.h"
-#include "scene/random_source.h"
 
 namespace app {
 
@@ -21,10 +20,7 @@ bool startHeadlessShow(int width, int height, const CounterSource& counter,
   StartSteps steps;
   steps.hideCursor = false;
   steps.startMusic = false;
-  // The player's start-up draws its tables from the random source's first
-  // state; a run after other runs in the same process must do the same.
-  seedRandom(1);
-  return startDemo(steps, counter, music, error);
+  return startShowSteps(steps, counter, music, error);
 }
 
 }  // namespace app

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/demo.h"
+#include "app/show_start.h"
 #include "gfx/jpeg_decoder.h"
 #include "scene/scene.h"
 

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/demo.h"
+#include "app/frame_driver.h"
+#include "app/run_report.h"
+#include "app/show_start.h"
 #include "app/gl_window.h"
 #include "app/show_failure.h"
 #include "app/show_files.h"
@@ -21,7 +23,7 @@ namespace {
 void applyOptions(const PlayerOptions& options, ShowSettings& settings) {
   if (options.noSound) settings.soundEnabled = false;
   if (options.overlay) settings.overlayEnabled = true;
-  if (options.report) settings.reportRun = true;
+  if (options.report || reportAskedByEnvironment()) settings.reportRun = true;
   settings.multisamples = options.multisamples;
   settings.vsync = !options.noVsync;
   if (!options.renderer.empty()) gfx::parseRenderer(options.renderer, settings.renderer);
@@ -115,21 +117,16 @@ platform::Size windowSize(const PlayerOptions& options, FrameInfo& frameInfo) {
   return {800, 600};
 }
 
-enum class LoopEnd {
-  Closed,     // the viewer closed the window
-  ShowEnded,  // the fade-out is over (and no --loop restart)
-};
-
 // Handles every waiting window event, then draws a frame and swaps, until
 // the viewer closes the window or the show ends.
-LoopEnd runFrameLoop() {
+void runFrameLoop() {
   for (;;) {
     platform::Event event;
     while (platform::pollEvent(event)) {
-      if (windowProcedure(event) == EventResult::Quit) return LoopEnd::Closed;
+      if (windowProcedure(event) == EventResult::Quit) return;
     }
     // The fade-out is over: the last frame is not shown.
-    if (runIdlePass() == FrameEnd::ShowEnded && !restartIfLooping()) return LoopEnd::ShowEnded;
+    if (runIdlePass() == FrameEnd::ShowEnded && !restartIfLooping()) return;
     swapWindowBuffers();
     reportFirstFrameIfAsked();
     reportScreenIfAsked();
@@ -152,8 +149,8 @@ bool showMain(const PlayerOptions& options, ShowFailure& failure) {
     destroyWindow();  // first, so that the box is not hidden behind the window
     return false;
   }
-  const LoopEnd end = runFrameLoop();
-  if (end == LoopEnd::ShowEnded) closeSound();
+  runFrameLoop();
+  closeSound();
   destroyWindow();
   reportRunIfAsked();
   return true;

@@ -14,15 +14,12 @@
 #include "platform/window.h"
 #include "scene/engine.h"
 #include "timing/demo_clock.h"
-#include "timing/fsound_music.h"
+#include "timing/music_lock.h"
 #include "timing/sound.h"
 
 class Scene;
 
 namespace app {
-
-// Fade progress per second of demo time (a single-precision constant).
-constexpr double fadeRate = 0.35f;
 
 struct ShowState {
   ShowState();
@@ -32,10 +29,10 @@ struct ShowState {
 
   ShowSettings settings;
 
-  // The window and its GL context (app/gl_window.cpp); null before they are
-  // made and after the teardown. windowDC is the window's GL surface.
+  // The window and its GL context (app/gl_window.cpp), which own them; null
+  // before they are made and after the teardown. The render target holds
+  // what it captured of them, not owning either.
   platform::Window* window = nullptr;
-  platform::GlDevice windowDC = nullptr;
   platform::GlContext glContext = nullptr;
   PictureView view;                                    // the surface and the picture's place in it
   platform::SwapSync swapSync = platform::SwapSync::Off;  // what the driver took (window only)

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/show_files.h"
-#include "app/demo.h"
+#include "app/show_start.h"
 #include "app/web_show.h"
 #include "scene/scene.h"
 #include "timing/sound.h"

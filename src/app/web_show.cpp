@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/demo.h"
+#include "app/frame_driver.h"
+#include "app/show_end.h"
+#include "app/show_start.h"
 #include "app/fixed_step.h"
 #include "app/gl_window.h"
 #include "app/show_files.h"
@@ -75,9 +77,8 @@ bool makeCanvas() {
     failed(std::string("The page has no canvas for the show: ") + platform::lastWindowError());
     return false;
   }
-  state.windowDC = platform::windowSurface(state.window);
   if (!(state.glContext = platform::createGlContext(state.window)) ||
-      !platform::makeGlCurrent(state.windowDC, state.glContext)) {
+      !platform::makeGlCurrent(platform::windowSurface(state.window), state.glContext)) {
     failed(std::string("This browser cannot draw the show (") + platform::lastWindowError() +
            "). The show needs WebGL 2: a current Chrome, Edge, Firefox or Safari has it, unless it is "
            "switched off in the browser's settings or the browser does not trust the graphics driver.");
@@ -116,7 +117,7 @@ void startUp() {
   run.counter = FixedStepCounter{};
   run.counter.framesPerSecond = kStillFramesPerSecond;
   const CounterSource counter = run.still ? fixedStepSource(run.counter) : platformCounter();
-  if (!startDemo(steps, counter, showMusicSource(), error)) return failed("The show cannot start: " + error);
+  if (!startShowSteps(steps, counter, showMusicSource(), error)) return failed("The show cannot start: " + error);
   run.stage = run.still ? Stage::Stepping : Stage::Playing;
 }
 

@@ -83,6 +83,14 @@ void lookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centre
   use().lookAt(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
 }
 
+void loadPerspectiveView(double fovy, double aspect, double zNear, double zFar) {
+  matrixMode(MatrixStack::Projection);
+  loadIdentity();
+  perspective(fovy, aspect, zNear, zFar);
+  matrixMode(MatrixStack::ModelView);
+  loadIdentity();
+}
+
 void begin(Primitive primitive) { use().begin(primitive); }
 void end() { use().end(); }
 void colour(float r, float g, float b) { use().colour3(r, g, b); }

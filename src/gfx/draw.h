@@ -96,6 +96,9 @@ void perspective(double fovyDegrees, double aspect, double zNear, double zFar);
 // Multiplies the current matrix by a view from eye towards centre with up.
 void lookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ,
             double upX, double upY, double upZ);
+// A fresh projection: the projection stack's top becomes perspective(...)
+// alone, then the model-view stack is selected with its top the identity.
+void loadPerspectiveView(double fovyDegrees, double aspect, double zNear, double zFar);
 
 // ---- Vertices -----------------------------------------------------------
 

@@ -18,9 +18,5 @@ void RenderTarget::create() {
 
 void RenderTarget::beginView(double fieldOfViewOffset, double nearPlane, double farPlane) {
   platform::makeGlCurrent(deviceContext, renderContext);
-  gfx::matrixMode(gfx::MatrixStack::Projection);
-  gfx::loadIdentity();
-  gfx::perspective(75.0 + fieldOfViewOffset, 1.0, nearPlane, farPlane);
-  gfx::matrixMode(gfx::MatrixStack::ModelView);
-  gfx::loadIdentity();
+  gfx::loadPerspectiveView(75.0 + fieldOfViewOffset, 1.0, nearPlane, farPlane);
 }

@@ -1,5 +1,6 @@
 #include "platform/headless_gl.h"
 #include "platform/gl_driver_pin.h"
+#include "platform/window_internal.h"
 
 #include <SDL.h>
 
@@ -22,14 +23,11 @@ bool createHeadlessGl(HeadlessGl& gl, int width, int height, std::string& error,
     error = std::string("cannot start the ") + kVideoDriver + " video driver: " + SDL_GetError();
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  requestGlProfile(profile);
+  // The window's surface format, with an alpha channel.
+  SurfaceFormat format;
+  format.alphaBits = 8;
+  format.profile = profile;
+  requestSurfaceFormat(format, error);  // cannot fail for 32-bit colour
 
   gl.window = SDL_CreateWindow("zentrova-headless", 0, 0, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

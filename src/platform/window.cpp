@@ -38,30 +38,6 @@ bool findDisplayMode(Size size, int bitsPerPixel, SDL_DisplayMode& found) {
   return false;
 }
 
-// SDL's GL attributes for a surface format; false for one it cannot make.
-bool setGlAttributes(const SurfaceFormat& format) {
-  int red = 8, green = 8, blue = 8;
-  if (format.colourBits == 16) {
-    red = 5, green = 6, blue = 5;
-  } else if (format.colourBits != 24 && format.colourBits != 32) {
-    lastError = "unsupported colour depth " + std::to_string(format.colourBits);
-    return false;
-  }
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alphaBits);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, format.multisamples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, format.multisamples > 0 ? format.multisamples : 0);
-  // Immediate mode and the fixed-function pipeline need a compatibility
-  // context; the shader renderer asks for core or ES.
-  requestGlProfile(format.profile);
-  return true;
-}
-
 }  // namespace
 
 Window* windowFromSdl(SDL_Window* sdl) {
@@ -103,7 +79,12 @@ bool hasDisplayMode(Size size, int bitsPerPixel) {
 }
 
 Window* createWindow(const WindowSettings& settings) {
-  if (!startWindowSystem() || !setGlAttributes(settings.surface)) return nullptr;
+  if (!startWindowSystem()) return nullptr;
+  std::string formatError;
+  if (!requestSurfaceFormat(settings.surface, formatError)) {
+    lastError = formatError;
+    return nullptr;
+  }
   const bool desktop = settings.desktopFullscreen;
   const bool modeSwitch = settings.fullscreen && !desktop;
   SDL_DisplayMode mode{};

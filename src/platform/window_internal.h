@@ -1,6 +1,9 @@
 #pragma once
-// Shared by window.cpp and events.cpp only.
+// Shared by the SDL platform's own files only (window, events, contexts).
+#include <string>
+
 #include "platform/gl_context.h"
+#include "platform/window.h"
 
 struct SDL_Window;
 
@@ -14,6 +17,13 @@ struct Window {
   int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;
   GlProfile profile = GlProfile::Compatibility;  // the surface was made for
 };
+
+// Sets SDL's GL attributes for the next surface made: colour, alpha, depth
+// and stencil bits, double buffering, multisampling and the context profile.
+// The one place both the window and the headless surface take them from.
+// False with `error` for a format SDL cannot make (a colour depth other than
+// 16, 24 or 32).
+bool requestSurfaceFormat(const SurfaceFormat& format, std::string& error);
 
 // The Window an SDL window belongs to, or null.
 Window* windowFromSdl(SDL_Window* sdl);

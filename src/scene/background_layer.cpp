@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scene/clamp01.h"
+#include "geometry/clamp.h"
 #include "scene/layers.h"
 
 Vector backgroundColour(double time) {

@@ -1,6 +1,6 @@
 #include "gfx/draw.h"
 
-#include "scene/clamp01.h"
+#include "geometry/clamp.h"
 #include "scene/draw_helpers.h"
 #include "scene/engine.h"
 #include "scene/layers.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "geometry/pi.h"
-#include "scene/clamp01.h"
+#include "geometry/clamp.h"
 
 inline void beginLayerView(double height) {
   gfx::pushMatrix();

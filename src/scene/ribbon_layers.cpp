@@ -6,7 +6,7 @@
 
 #include "geometry/pi.h"
 #include "geometry/spline.h"
-#include "scene/clamp01.h"
+#include "geometry/clamp.h"
 #include "scene/engine.h"
 #include "scene/layer_setup.h"
 #include "scene/layers.h"
@@ -24,10 +24,8 @@ Vector edgeAt(const Spline& edge, double s) {
   return out;
 }
 
-double limitToUnit(double v) { return v < -1.0 ? -1.0 : (v > 1.0 ? 1.0 : v); }
-
-void discardDraws(int count) {
-  for (int i = 0; i < count; ++i) randomUnit();
+void discardDraws(RandomSource& random, int count) {
+  for (int i = 0; i < count; ++i) randomUnit(random);
 }
 
 }  // namespace
@@ -91,16 +89,17 @@ void drawRibbonTrails(const Scene& scene) {
     gfx::disable(gfx::Capability::DepthTest);
     gfx::enable(gfx::Capability::Blend);
     gfx::disable(gfx::Capability::Texture2D);
-    seedRandom(10000 + pass);
+    RandomSource random;
+    seedRandom(random, 10000 + pass);
 
     // Ten draws per ribbon; the colour uses draws 5 .. 7 of each ten.
     for (int j = 0; j < Scene::kDrawnRibbons; ++j) {
-      discardDraws(4);
+      discardDraws(random, 4);
       gfx::blendFunc(gfx::BlendFactor::SrcAlpha, gfx::BlendFactor::OneMinusSrcAlpha);
       const double segments = trailSegments(time, pass, j);
-      const double r1 = randomUnit();
-      const double r2 = randomUnit();
-      const double r3 = randomUnit();
+      const double r1 = randomUnit(random);
+      const double r2 = randomUnit(random);
+      const double r3 = randomUnit(random);
       gfx::colour(static_cast<float>(0.4 * r3), static_cast<float>(0.4 * r2), static_cast<float>(0.4 * r1), 0.8f);
       gfx::begin(gfx::Primitive::QuadStrip);
       const TrailStrip& strip = strips[j];
@@ -109,7 +108,7 @@ void drawRibbonTrails(const Scene& scene) {
         gfx::vertex(strip.outerX[k], strip.outerY[k], 0.0f);
       }
       gfx::end();
-      discardDraws(3);
+      discardDraws(random, 3);
     }
     gfx::popMatrix();
   }
@@ -122,7 +121,8 @@ void drawTexturedRibbons(const Scene& scene, Engine& engine) {
   const double targetY = 2.0 * std::cos(0.11 * time) - 2.0;
   gfx::disable(gfx::Capability::DepthTest);
   gfx::enable(gfx::Capability::Blend);
-  seedRandom(10000);
+  RandomSource random;
+  seedRandom(random, 10000);
 
   // Seven draws per ribbon.
   for (int r = 0; r < Scene::kDrawnRibbons; ++r) {
@@ -144,11 +144,11 @@ void drawTexturedRibbons(const Scene& scene, Engine& engine) {
     gfx::rotate(static_cast<float>(30.0 * std::sin(0.2 * time)), 0.1f, 0.0f, 1.0f);
     gfx::lookAt(targetX, targetY, 11.0, targetX, targetY, 0.0, 0.0, 1.0, 0.0);
 
-    const double pulse = limitToUnit(4.0 * std::sin(0.3 * time + 0.1 * r));
+    const double pulse = clampToSignedUnit(4.0 * std::sin(0.3 * time + 0.1 * r));
     double length = pulse * pulse * envelope;
 
-    discardDraws(6);
-    const double scroll = 0.4 + randomUnit();  // texture units per 10 s
+    discardDraws(random, 6);
+    const double scroll = 0.4 + randomUnit(random);  // texture units per 10 s
 
     // Thin untextured strip along the band, odd ribbons only.
     gfx::blendFunc(gfx::BlendFactor::SrcAlpha, gfx::BlendFactor::OneMinusSrcAlpha);

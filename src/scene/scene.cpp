@@ -8,6 +8,7 @@
 #include "scene/draw_helpers.h"
 #include "scene/engine.h"
 #include "scene/layers.h"
+#include "geometry/clamp.h"
 #include "scene/random_source.h"
 #include "scene/scene_clock.h"
 #include "scene/texture_ids.h"
@@ -44,14 +45,14 @@ std::vector<std::string> sceneTextureFiles() {
 
 bool Scene::init(Engine& engine, std::string& error) {
   time = 0.0;
-  // The random source is not seeded here: letters and randomPoints take the
-  // draws 1 .. 500 after the program's start.
-  for (uint8_t& letter : letters) letter = static_cast<uint8_t>(64 + static_cast<int>(25.0 * randomUnit()));
+  // The scene's own random source is not seeded: letters and randomPoints
+  // take its draws 1 .. 500 from state 1.
+  for (uint8_t& letter : letters) letter = static_cast<uint8_t>(64 + static_cast<int>(25.0 * randomUnit(random)));
   buildRibbons(kFirstRibbonSlot, 0.0, 0.0);
   for (Vector& point : randomPoints) {
-    const double r1 = randomUnit();
-    const double r2 = randomUnit();
-    const double r3 = randomUnit();
+    const double r1 = randomUnit(random);
+    const double r2 = randomUnit(random);
+    const double r3 = randomUnit(random);
     point = Vector(r3, r2, r1, 1);
   }
   engine.createEmptyTexture(kEmptyTexture128, 128, 128);
@@ -83,9 +84,7 @@ void Scene::render(double& dt, RenderTarget& target, Engine& engine, FrameInfo& 
 }
 
 void Scene::rebuildRibbonsForFrame() {
-  double r = 4.0 * std::sin(0.3 * time);
-  if (r < -1.0) r = -1.0;
-  if (r > 1.0) r = 1.0;
+  const double r = clampToSignedUnit(4.0 * std::sin(0.3 * time));
   const double beta = time + 2.0 * (r * r);
   buildRibbons(kFirstRibbonSlot, 0.1 * std::sin(beta), 0.1 * std::sin(0.43 * beta));
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scene/clamp01.h"
+#include "geometry/clamp.h"
 
 double slowedStep(double dt, double sceneTime, const SceneClockRule& rule) {
   for (const ClockSlowing& s : rule.slowings) dt = dt * (1.0 - s.loss * clamp01((sceneTime - s.start) * s.rate));

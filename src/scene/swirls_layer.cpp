@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "geometry/pi.h"
-#include "scene/clamp01.h"
+#include "geometry/clamp.h"
 #include "scene/layer_setup.h"
 #include "scene/layers.h"
 #include "scene/random_source.h"
@@ -16,24 +16,25 @@ constexpr double kGrownThreshold = static_cast<double>(0.001f);
 void drawSwirls(double time) {
   beginLayerView(8.0);
   gfx::rotate(static_cast<float>(10.0 * time), 0.0f, 0.0f, 1.0f);
-  seedRandom(30000);
+  RandomSource random;
+  seedRandom(random, 30000);
 
   if (time > 35.0) {
     // Five draws per swirl.
     for (int r = 0; r < kSwirls; ++r) {
       const double grown = clamp01((time - 44.0 - r) * 0.2);  // from 44 + r over five seconds
       gfx::pushMatrix();
-      const double d1 = randomUnit();
-      const double d2 = randomUnit();
-      const double d3 = randomUnit();
+      const double d1 = randomUnit(random);
+      const double d2 = randomUnit(random);
+      const double d3 = randomUnit(random);
       const double x = 10.0 * d1 - 5.0;
       const double p = risingPhase(d2, d3, time, 0.024);
       const double fade = risingFade(p);
       gfx::translate(static_cast<float>(x), static_cast<float>(16.0 * p - 8.0), 0.0f);
 
       gfx::begin(gfx::Primitive::QuadStrip);
-      const double d4 = randomUnit();
-      const double d5 = randomUnit();
+      const double d4 = randomUnit(random);
+      const double d5 = randomUnit(random);
       const double spinRate = (d4 - 0.5) * 10.0;
       const double breath = d5 + 1.0;
       if (grown > kGrownThreshold) {

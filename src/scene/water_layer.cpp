@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "scene/clamp01.h"
+#include "geometry/clamp.h"
 #include "scene/draw_helpers.h"
 #include "scene/engine.h"
 #include "scene/layer_setup.h"
@@ -40,12 +40,13 @@ void drawWater(double time, Engine& engine) {
   // Bubbles, under the band's translation so they rise with the water.
   gfx::enable(gfx::Capability::Texture2D);
   engine.bindTexture(kBubbleTexture);
-  seedRandom(1000);
+  RandomSource random;
+  seedRandom(random, 1000);
   for (int n = 0; n < kBubbles; ++n) {
-    const double d1 = randomUnit();
-    const double d2 = randomUnit();
-    const double d3 = randomUnit();
-    const double d4 = randomUnit();
+    const double d1 = randomUnit(random);
+    const double d2 = randomUnit(random);
+    const double d3 = randomUnit(random);
+    const double d4 = randomUnit(random);
     const double x = 12.0 * d1 - 6.0;
     const double k = risingPhase(d2, d3, time, 0.024);
     const double fade = risingFade(k);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "timing/fsound_decode.h"
-#include "timing/fsound_mix.h"
-#include "timing/fsound_position.h"
+#include "timing/music_decode.h"
+#include "timing/music_mix.h"
+#include "timing/play_position.h"
 
 namespace sound {
 
@@ -46,6 +46,13 @@ struct Layer {
   PlayClock clock;
 
   double lastHeard = 0.0;  // main thread: the reported position never goes back
+
+  // A process that ends with the layer open must not leave the audio thread
+  // mixing from music that is being freed: the device (and its thread) goes
+  // before the members.
+  ~Layer() {
+    if (open) platform::closeAudioDevice();
+  }
 };
 
 Layer layer;
@@ -91,11 +98,6 @@ bool open(int mixRate) {
   layer.open = true;
   layer.volume = 255;
   layer.mixedVolume = 255;
-  // A process that ends without close() (the window's quit path) must not
-  // leave the audio thread mixing from music that static destruction is
-  // freeing.
-  static const bool closesAtExit = std::atexit(close) == 0;
-  (void)closesAtExit;
   stopPlayback();
   platform::startAudioDevice();
   return true;

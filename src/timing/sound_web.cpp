@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/web/web_audio.h"
-#include "timing/fsound_decode.h"
+#include "timing/music_decode.h"
 #include "timing/sound.h"
 
 namespace sound {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/demo.h"
+#include "app/fade.h"
 #include "app/gl_window.h"
 #include "app/show_state.h"
 #include "scene/draw_helpers.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/demo.h"
+#include "app/fade.h"
 
 namespace {
 

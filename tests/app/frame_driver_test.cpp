@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "app/demo.h"
+#include "app/frame_driver.h"
+#include "app/show_end.h"
 #include "app/gl_window.h"
 #include "app/headless_show.h"
 #include "app/show_state.h"

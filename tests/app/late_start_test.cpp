@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/show_settings.h"
-#include "app/demo.h"
 #include "app/fixed_step.h"
 #include "app/headless_driver.h"
 #include "app/show_state.h"

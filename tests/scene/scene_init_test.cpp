@@ -41,9 +41,8 @@ class SceneInit : public GlTest {
     GlTest::SetUp();
     enterAssetDirectory();
   }
-  // As at the program's start: the random source has not been drawn from.
+  // A fresh scene: its random source has not been drawn from.
   std::unique_ptr<Scene> initialisedScene(Engine& engine) {
-    seedRandom(1);
     auto scene = std::make_unique<Scene>();
     std::string error;
     EXPECT_TRUE(scene->init(engine, error)) << error;
@@ -155,7 +154,6 @@ TEST_F(SceneInit, StopsAtTheFirstTextureThatCannotBeLoaded) {
     fs::current_path(dir);
 
     auto engine = std::make_unique<Engine>();
-    seedRandom(1);
     Scene scene;
     std::string error;
     EXPECT_FALSE(scene.init(*engine, error));

@@ -29,14 +29,6 @@ using feedback::Polygon;
 
 double clampUnit(double x) { return x < 0 ? 0.0 : (x > 1 ? 1.0 : x); }
 
-// The next draw of the scene's random source matches draw `index` (1-based)
-// after seeding the model with `seed`: the layer consumed index - 1 draws.
-void expectDrawsConsumed(uint32_t seed, int consumed) {
-  RandomModel model{seed};
-  model.skip(consumed);
-  EXPECT_EQ(randomUnit(), model.unit()) << "the layer did not consume exactly " << consumed << " draws";
-}
-
 bool sameColour(const feedback::Vertex& v, float r, float g, float b) {
   return std::fabs(v.r - r) < 1e-6f && std::fabs(v.g - g) < 1e-6f && std::fabs(v.b - b) < 1e-6f;
 }
@@ -131,7 +123,6 @@ TEST_F(Layers, FlowersFadeInOneByOneAndOutTogetherAlwaysDrawingNineValues) {
   for (double t : {2.99, 3.01, 7.5, 12.99, 20.0, 43.0, 44.5, 50.0}) {
     SCOPED_TRACE(t);
     const auto polygons = feedback::capture([&] { drawFlowers(t, *engine_); });
-    expectDrawsConsumed(1000, 90);
     ASSERT_EQ(polygons.size(), 10u * 8u);
     RandomModel model{1000};
     for (int r = 0; r < 10; ++r) {
@@ -194,7 +185,6 @@ TEST_F(Layers, TrailsGrowOneRibbonAfterAnotherAndShrinkAwayTogether) {
     SCOPED_TRACE(testing::Message() << "time " << c.time << " pass " << c.pass);
     scene.time = c.time;
     const auto polygons = feedback::capture([&] { drawRibbonTrails(scene); });
-    expectDrawsConsumed(10003, 80);  // ten per ribbon, also when nothing is drawn
     for (int j = 0; j < 8; ++j) {
       const auto colour = trailColour(c.pass, j);
       const auto triangles = std::count_if(polygons.begin(), polygons.end(), [&](const Polygon& p) {
@@ -300,7 +290,6 @@ class TexturedRibbons : public Layers {
   std::array<TexturedRibbon, 8> drawAt(double t) {
     scene_->time = t;
     const auto polygons = feedback::capture([&] { drawTexturedRibbons(*scene_, *engine_); });
-    expectDrawsConsumed(10000, 56);  // seven per ribbon
     return splitTexturedRibbons(polygons, t);
   }
   std::unique_ptr<Scene> scene_;
@@ -403,7 +392,6 @@ TEST_F(Layers, WaterBandRisesFromBelowTheViewTo5By50) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.time);
     const auto polygons = feedback::capture([&] { drawWater(c.time, *engine_); });
-    expectDrawsConsumed(1000, 640);
     ASSERT_EQ(polygons.size(), 2u * 499 + 2u * 160);
     const double d = std::min(2.0, (c.time - 30) * 0.1);
     double lowest = 1e9, highest = -1e9;
@@ -480,7 +468,6 @@ TEST_F(Layers, GlowRingOpensFrom43) {
 TEST_F(Layers, NoRosetteUntilAfter35ThenEachGrowsFrom44PlusR) {
   for (double t : {0.0, 20.0, 35.0}) {
     EXPECT_TRUE(feedback::capture([&] { drawSwirls(t); }).empty()) << t;
-    expectDrawsConsumed(30000, 0);  // nothing drawn from the random source either
   }
   struct Case {
     double time;
@@ -496,7 +483,6 @@ TEST_F(Layers, NoRosetteUntilAfter35ThenEachGrowsFrom44PlusR) {
   };
   for (const auto& c : cases) {
     const auto polygons = feedback::capture([&] { drawSwirls(c.time); });
-    expectDrawsConsumed(30000, 65);
     size_t expected = 0;
     for (int pairs : c.pairs) expected += 2 * (pairs - 1);
     EXPECT_EQ(polygons.size(), expected) << c.time;

@@ -30,7 +30,6 @@ class SceneRender : public GlTest {
     glViewport(0, 0, 800, 600);
     target_.create();
     engine_ = std::make_unique<Engine>();
-    seedRandom(1);
     scene_ = std::make_unique<Scene>();
     std::string error;
     ASSERT_TRUE(scene_->init(*engine_, error)) << error;

@@ -17,9 +17,9 @@
 
 #include "assetgen/vorbis_encode.h"
 #include "timing/sound.h"
-#include "timing/fsound_decode.h"
-#include "timing/fsound_mix.h"
-#include "timing/fsound_position.h"
+#include "timing/music_decode.h"
+#include "timing/music_mix.h"
+#include "timing/play_position.h"
 #include "../support/test_env.h"
 #include "vorbis_writer.h"
 

@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/demo.h"
+#include "app/fade.h"
+#include "app/show_start.h"
 #include "app/headless_driver.h"
 #include "app/show_state.h"
 #include "capture/downscale.h"

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "app/demo.h"
+#include "app/fade.h"
+#include "app/frame_driver.h"
+#include "app/show_end.h"
 #include "app/fixed_step.h"
 #include "cli/command_line.h"
 #include "timing/demo_clock.h"

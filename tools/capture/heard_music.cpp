@@ -1,8 +1,8 @@
 #include "capture/heard_music.h"
 
 #include "platform/audio.h"
-#include "timing/fsound_decode.h"
-#include "timing/fsound_mix.h"
+#include "timing/music_decode.h"
+#include "timing/music_mix.h"
 
 namespace capture {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/demo.h"
+#include "app/show_end.h"
 #include "scene/scene_clock.h"
 #include "capture/host.h"
 #include "capture/temp_file.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "timing/fsound_decode.h"
+#include "timing/music_decode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "timing/fsound_music.h"
+#include "timing/music_lock.h"
 
 #include <algorithm>
 #include <cstdio>

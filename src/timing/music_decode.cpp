@@ -1,4 +1,4 @@
-#include "timing/fsound_decode.h"
+#include "timing/music_decode.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>

@@ -1,4 +1,4 @@
-#include "timing/fsound_mix.h"
+#include "timing/music_mix.h"
 
 void mixBlock(MixVoice& voice, float targetGain, float* out, int frames, int outChannels) {
   const float start = voice.gain;

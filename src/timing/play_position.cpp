@@ -1,4 +1,4 @@
-#include "timing/fsound_position.h"
+#include "timing/play_position.h"
 
 #include <algorithm>
 

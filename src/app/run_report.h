@@ -1,0 +1,25 @@
+#pragma once
+// The run report on stderr (--report, or ZENTROVA_REPORT_RUN set and not
+// "0"): what the player did, for the end-to-end tests and for the viewer who
+// wants to know which renderer, screen and music lock they got.
+
+namespace app {
+
+// Whether the environment asks for the report (ZENTROVA_REPORT_RUN set and
+// not "0"); the player folds it into ShowSettings::reportRun at start-up.
+bool reportAskedByEnvironment();
+
+// One line with the renderer, and one with the frames drawn, the demo time,
+// the fade start and the last clock step; the music lock when measured.
+void reportRunIfAsked();
+
+// "first frame shown" once, after the first frame drawn has been swapped to
+// the screen, with the vsync and multisampling the driver gave.
+void reportFirstFrameIfAsked();
+
+// After a frame was swapped: the screen (window or desktop fullscreen), the
+// drawable and the picture's place in it, whenever they differ from the last
+// frame reported (the first frame included).
+void reportScreenIfAsked();
+
+}  // namespace app
