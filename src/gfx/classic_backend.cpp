@@ -2,6 +2,7 @@
 // as it is, so the GL sees exactly the call stream the show always sent.
 #include "gfx/backend.h"
 #include "gfx/gl_api.h"
+#include "gfx/gl_enums.h"
 
 namespace gfx {
 
@@ -26,18 +27,6 @@ GLenum glPrimitive(Primitive primitive) {
   return GL_QUADS;
 }
 
-GLenum glFactor(BlendFactor factor) {
-  switch (factor) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::OneMinusSrcAlpha: break;
-  }
-  return GL_ONE_MINUS_SRC_ALPHA;
-}
-
 GLenum glCapability(Capability capability) {
   switch (capability) {
     case Capability::Blend: return GL_BLEND;
@@ -56,15 +45,6 @@ GLenum glCapability(Capability capability) {
     case Capability::Texture1D: break;
   }
   return GL_TEXTURE_1D;
-}
-
-GLenum glDepth(DepthFunc func) {
-  switch (func) {
-    case DepthFunc::Less: return GL_LESS;
-    case DepthFunc::Always: return GL_ALWAYS;
-    case DepthFunc::LessEqual: break;
-  }
-  return GL_LEQUAL;
 }
 
 bool start(std::string&) { return true; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gfx/backend.h"
+#include "gfx/gl_enums.h"
 #include "gfx/gl_functions.h"
 #include "gfx/gl_matrix.h"
 #include "gfx/shader_batch.h"
@@ -123,27 +124,6 @@ struct ShaderDrawing {
 };
 
 ShaderDrawing drawing;
-
-GLenum glFactor(BlendFactor factor) {
-  switch (factor) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::OneMinusSrcAlpha: break;
-  }
-  return GL_ONE_MINUS_SRC_ALPHA;
-}
-
-GLenum glDepth(DepthFunc func) {
-  switch (func) {
-    case DepthFunc::Less: return GL_LESS;
-    case DepthFunc::Always: return GL_ALWAYS;
-    case DepthFunc::LessEqual: break;
-  }
-  return GL_LEQUAL;
-}
 
 bool enabled(Capability capability) { return (drawing.state.enabled & bit(capability)) != 0; }
 

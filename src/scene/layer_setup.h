@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "geometry/pi.h"
 #include "geometry/clamp.h"
+#include "geometry/pi.h"
 
 inline void beginLayerView(double height) {
   gfx::pushMatrix();

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "geometry/pi.h"
 #include "geometry/clamp.h"
+#include "geometry/pi.h"
 #include "scene/layer_setup.h"
 #include "scene/layers.h"
 #include "scene/random_source.h"

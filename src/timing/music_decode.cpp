@@ -261,3 +261,12 @@ bool readWholeFile(const char* path, size_t maxBytes, std::vector<uint8_t>& byte
   }
   return true;
 }
+
+bool decodeMusicFile(const char* path, DecodedAudio& audio, std::string& error) {
+  std::vector<uint8_t> bytes;
+  return readWholeFile(path, kMaxMusicFileBytes, bytes, error) && decodeVorbis(bytes.data(), bytes.size(), audio, error);
+}
+
+uint32_t wholeFramesAt(double seconds, int rate) {
+  return static_cast<uint32_t>((seconds > 0.0 ? seconds : 0.0) * rate);
+}

@@ -45,6 +45,18 @@ std::string describeDamage(const DecodedAudio& audio);
 // so the fold cannot clip. Only used for three or more channels.
 std::vector<std::pair<float, float>> stereoFoldWeights(int channels);
 
+// Largest music file the sound layer reads: 256 MiB.
+constexpr size_t kMaxMusicFileBytes = size_t(256) << 20;
+
+// Reads and decodes a music file (at most kMaxMusicFileBytes) for the sound
+// layer: false with the reason in `error` (without the file's name) when the
+// file cannot be read or decodeVorbis refuses it.
+bool decodeMusicFile(const char* path, DecodedAudio& audio, std::string& error);
+
+// Where playing from `seconds` starts: whole frames of music at `rate`,
+// truncated toward zero; a negative start is 0.
+uint32_t wholeFramesAt(double seconds, int rate);
+
 // Reads a whole file. Returns false with the system's reason in `error`.
 bool readWholeFile(const char* path, size_t maxBytes, std::vector<uint8_t>& bytes,
                    std::string& error);

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kDeviceChannels = 2;
 constexpr int kDeviceBufferFrames = 1024;  // a power of two; about 23 ms at 44.1 kHz
-constexpr size_t kMaxFileBytes = size_t(256) << 20;
 
 struct Layer {
   bool open = false;
@@ -112,12 +111,9 @@ Music* load(const char* path) {
   if (!layer.open) return failLoad("the sound layer is not started");
   if (!path) return failLoad("no file name");
 
-  std::vector<uint8_t> bytes;
   std::string error;
-  if (!readWholeFile(path, kMaxFileBytes, bytes, error)) return failLoad(error);
   DecodedAudio audio;
-  if (!decodeVorbis(bytes.data(), bytes.size(), audio, error)) return failLoad(error);
-  bytes = std::vector<uint8_t>();
+  if (!decodeMusicFile(path, audio, error)) return failLoad(error);
 
   auto sample = std::make_unique<Music>();
   sample->channels = audio.channels;
@@ -141,7 +137,7 @@ const char* damage(const Music* music) { return music ? music->damage.c_str() : 
 bool play(Music* sample, double startSeconds) {
   if (!layer.open) return fail("the sound layer is not started");
   if (!sample) return fail("no music");
-  const auto startFrame = static_cast<uint32_t>(std::max(0.0, startSeconds) * sample->rate);
+  const uint32_t startFrame = wholeFramesAt(startSeconds, sample->rate);
   // The file's frames to the device's.
   const auto deviceStart = static_cast<uint64_t>(static_cast<double>(startFrame) * layer.format.rate / sample->rate);
   platform::lockAudioDevice();

@@ -21,7 +21,6 @@ struct Music {
 
 namespace {
 
-constexpr size_t kMaxFileBytes = size_t(256) << 20;
 // The volume ramp, as long as the desktop device's mixing block (1024
 // frames at 44.1 kHz).
 constexpr double kVolumeRampSeconds = 1024.0 / 44100.0;
@@ -64,12 +63,9 @@ Music* load(const char* path) {
   if (!layer.open) return failLoad("the sound layer is not started");
   if (!path) return failLoad("no file name");
 
-  std::vector<uint8_t> bytes;
   std::string error;
-  if (!readWholeFile(path, kMaxFileBytes, bytes, error)) return failLoad(error);
   DecodedAudio audio;
-  if (!decodeVorbis(bytes.data(), bytes.size(), audio, error)) return failLoad(error);
-  bytes = std::vector<uint8_t>();
+  if (!decodeMusicFile(path, audio, error)) return failLoad(error);
 
   auto music = std::make_unique<Music>();
   music->rate = audio.rate;
@@ -87,7 +83,7 @@ bool play(Music* music, double startSeconds) {
   if (!layer.open) return fail("the sound layer is not started");
   if (!music) return fail("no music");
   // Whole frames of the file, as the desktop layer starts.
-  const double startFrame = static_cast<double>(static_cast<uint32_t>(std::max(0.0, startSeconds) * music->rate));
+  const double startFrame = wholeFramesAt(startSeconds, music->rate);
   if (!platform::playWebAudio(music->buffer, startFrame / music->rate)) return fail("the browser cannot play the music");
   layer.current = music;
   layer.lastHeard = startFrame;
