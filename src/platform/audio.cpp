@@ -15,10 +15,15 @@
 namespace platform {
 namespace {
 
-SDL_AudioDeviceID device = 0;
-AudioCallback userCallback = nullptr;
-void* userData = nullptr;
-int deviceChannels = 0;
+// The one audio device of the process and whom it mixes for.
+struct AudioDevice {
+  SDL_AudioDeviceID id = 0;  // 0: none open
+  AudioCallback callback = nullptr;
+  void* callbackData = nullptr;
+  int channels = 0;
+};
+
+AudioDevice device;
 
 // Keeps the sound libraries under SDL from writing to stderr while a device
 // is looked for: without a device ALSA prints a dozen lines of its own
@@ -52,15 +57,15 @@ class QuietStderr {
 };
 
 void SDLCALL deviceCallback(void*, Uint8* stream, int bytes) {
-  const int frames = bytes / static_cast<int>(sizeof(float) * deviceChannels);
-  userCallback(userData, reinterpret_cast<float*>(stream), frames);
+  const int frames = bytes / static_cast<int>(sizeof(float) * device.channels);
+  device.callback(device.callbackData, reinterpret_cast<float*>(stream), frames);
 }
 
 }  // namespace
 
 bool openAudioDevice(int rate, int channels, int bufferFrames, AudioCallback callback,
                      void* user, AudioDeviceFormat& format, std::string& error) {
-  if (device != 0) {
+  if (device.id != 0) {
     error = "the audio device is already open";
     return false;
   }
@@ -83,19 +88,19 @@ bool openAudioDevice(int rate, int channels, int bufferFrames, AudioCallback cal
   want.callback = deviceCallback;
   SDL_AudioSpec have;
   SDL_zero(have);
-  userCallback = callback;
-  userData = user;
-  deviceChannels = channels;
+  device.callback = callback;
+  device.callbackData = user;
+  device.channels = channels;
   // No changes allowed: SDL converts to the hardware's format itself, so the
   // callback always produces exactly what was asked for.
-  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device == 0) {
+  device.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device.id == 0) {
     error = std::string("cannot open an audio device (driver ") +
             (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none") +
             "): " + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    userCallback = nullptr;
-    userData = nullptr;
+    device.callback = nullptr;
+    device.callbackData = nullptr;
     return false;
   }
   format.rate = have.freq;
@@ -110,24 +115,24 @@ bool openAudioDevice(int rate, int channels, int bufferFrames, AudioCallback cal
 }
 
 void startAudioDevice() {
-  if (device != 0) SDL_PauseAudioDevice(device, 0);
+  if (device.id != 0) SDL_PauseAudioDevice(device.id, 0);
 }
 
 void lockAudioDevice() {
-  if (device != 0) SDL_LockAudioDevice(device);
+  if (device.id != 0) SDL_LockAudioDevice(device.id);
 }
 
 void unlockAudioDevice() {
-  if (device != 0) SDL_UnlockAudioDevice(device);
+  if (device.id != 0) SDL_UnlockAudioDevice(device.id);
 }
 
 void closeAudioDevice() {
-  if (device == 0) return;
-  SDL_CloseAudioDevice(device);
-  device = 0;
-  userCallback = nullptr;
-  userData = nullptr;
-  deviceChannels = 0;
+  if (device.id == 0) return;
+  SDL_CloseAudioDevice(device.id);
+  device.id = 0;
+  device.callback = nullptr;
+  device.callbackData = nullptr;
+  device.channels = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
