@@ -21,18 +21,7 @@ packages=(
   # source packages, and the native build that makes the music and textures
   dpkg-dev cmake ninja-build
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "build-web: installing ${missing[*]}" >&2
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+./scripts/install-packages.sh build-web "${packages[@]}"
 # Debian's emscripten runs on the system's node and its own library cache.
 export NODE_PATH=/usr/share/nodejs
 unset EM_CACHE

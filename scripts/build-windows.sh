@@ -19,18 +19,7 @@ packages=(
   # the end-to-end run under wine: X server, windows, input, captures
   xvfb xauth xdotool x11-utils x11-apps ffmpeg
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "build-windows: installing ${missing[*]}" >&2
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+./scripts/install-packages.sh build-windows "${packages[@]}"
 
 # The generated music and textures, from the native build.
 if [ ! -f build/build.ninja ]; then

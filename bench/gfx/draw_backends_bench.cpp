@@ -106,23 +106,31 @@ void drawFrame(uint32_t texture, int frame) {
   gfx::finish();
 }
 
-void BM_SyntheticFrame(benchmark::State& state) {
+// The renderer of the benchmark's argument, drawing on its own context; null
+// (the benchmark skipped with the reason) when it cannot start.
+RendererContext* startRenderer(benchmark::State& state) {
   const auto renderer = static_cast<gfx::Renderer>(state.range(0));
   RendererContext& c = contextFor(renderer);
   if (!c.error.empty()) {
     state.SkipWithError(c.error.c_str());
-    return;
+    return nullptr;
   }
   platform::makeGlCurrent(c.gl.window, c.gl.context);
   std::string error;
   if (!gfx::startDrawing(renderer, error)) {
     state.SkipWithError(error.c_str());
-    return;
+    return nullptr;
   }
+  return &c;
+}
+
+void BM_SyntheticFrame(benchmark::State& state) {
+  RendererContext* const c = startRenderer(state);
+  if (!c) return;
   int frame = 0;
-  for (auto _ : state) drawFrame(c.texture, frame++);
+  for (auto _ : state) drawFrame(c->texture, frame++);
   gfx::stopDrawing();
-  state.SetLabel(gfx::rendererName(renderer));
+  state.SetLabel(gfx::rendererName(static_cast<gfx::Renderer>(state.range(0))));
 }
 BENCHMARK(BM_SyntheticFrame)
     ->Arg(static_cast<int>(gfx::Renderer::Classic))
@@ -135,18 +143,8 @@ BENCHMARK(BM_SyntheticFrame)
 // layers are like that). Where the renderer made the GL wait for queued
 // draws before reusing a buffer, this is where it shows.
 void BM_EqualBatches(benchmark::State& state) {
-  const auto renderer = static_cast<gfx::Renderer>(state.range(0));
-  RendererContext& c = contextFor(renderer);
-  if (!c.error.empty()) {
-    state.SkipWithError(c.error.c_str());
-    return;
-  }
-  platform::makeGlCurrent(c.gl.window, c.gl.context);
-  std::string error;
-  if (!gfx::startDrawing(renderer, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  RendererContext* const c = startRenderer(state);
+  if (!c) return;
   for (auto _ : state) {
     gfx::viewport(0, 0, kWidth, kHeight);
     gfx::clear(gfx::kClearColour);
@@ -170,7 +168,7 @@ void BM_EqualBatches(benchmark::State& state) {
     gfx::finish();
   }
   gfx::stopDrawing();
-  state.SetLabel(gfx::rendererName(renderer));
+  state.SetLabel(gfx::rendererName(static_cast<gfx::Renderer>(state.range(0))));
 }
 BENCHMARK(BM_EqualBatches)
     ->Arg(static_cast<int>(gfx::Renderer::Classic))
