@@ -1,22 +1,17 @@
 #include "app/show_start.h"
 
-#include "gfx/draw.h"
-
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/fixed_step.h"
 #include "app/gl_window.h"
 #include "app/show_failure.h"
 #include "app/show_state.h"
-#include "platform/events.h"
+#include "gfx/draw.h"
 #include "platform/window.h"
 #include "scene/scene.h"
-#include "timing/sound.h"
 #include "timing/music_lock.h"
+#include "timing/sound.h"
 
 namespace app {
 

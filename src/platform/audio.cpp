@@ -99,8 +99,7 @@ bool openAudioDevice(int rate, int channels, int bufferFrames, AudioCallback cal
             (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none") +
             "): " + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    device.callback = nullptr;
-    device.callbackData = nullptr;
+    device = AudioDevice{};
     return false;
   }
   format.rate = have.freq;
@@ -129,10 +128,7 @@ void unlockAudioDevice() {
 void closeAudioDevice() {
   if (device.id == 0) return;
   SDL_CloseAudioDevice(device.id);
-  device.id = 0;
-  device.callback = nullptr;
-  device.callbackData = nullptr;
-  device.channels = 0;
+  device = AudioDevice{};
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
