@@ -4,7 +4,7 @@
 #
 #   log_name=web-deps; . scripts/debian-sources.sh
 #   fetch_debian_sources WORKDIR libogg libvorbis   # fills srcdir[PACKAGE]
-#   # WORKDIR/versions.tmp gets one "PACKAGE VERSION" line per package
+#   # WORKDIR/versions.tmp gets one "PACKAGE VERSION" line per package (made anew each call)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -72,21 +72,30 @@ fetch_debian_sources() {
   local work=$1; shift
   ensure_deb_src
   mkdir -p "$work"
+  rm -f "$work/versions.tmp"
   local p dsc version upstream dir
   for p in "$@"; do
-    dsc=$(cd "$work" && ls ./${p}_*.dsc 2>/dev/null | head -n1 || true)
+    # A fetch that failed leaves no .dsc behind (below), so the newest one
+    # here is the version fetched whole.
+    dsc=$(cd "$work" && ls ./${p}_*.dsc 2>/dev/null | sort -V | tail -n1 || true)
     if [ -z "$dsc" ]; then
       # The newest version first; where the mirror lacks it (a security
       # update not mirrored), the next one the package lists name.
       local fetched=no v
       : >"$work/fetch-$p.log"
       for v in $(apt-cache showsrc "$p" 2>/dev/null | sed -n 's/^Version: //p' | sort -rV -u); do
+        # The files are named without the version's epoch.
+        dsc=./${p}_${v#*:}.dsc
         if (cd "$work" && apt-get source --download-only -qq "$p=$v") >>"$work/fetch-$p.log" 2>&1; then
           fetched=yes; break
         fi
+        rm -f "$work/$dsc"
       done
-      [ $fetched = yes ] || { cat "$work/fetch-$p.log" >&2; exit 1; }
-      dsc=$(cd "$work" && ls ./${p}_*.dsc | head -n1)
+      if [ $fetched = no ]; then
+        [ -s "$work/fetch-$p.log" ] || echo "${log_name:-debian-sources}: apt knows no source versions of $p" >&2
+        cat "$work/fetch-$p.log" >&2
+        exit 1
+      fi
     fi
     version=$(basename "$dsc" .dsc); version=${version#${p}_}
     upstream=${version#*:}; upstream=${upstream%-*}

@@ -20,7 +20,6 @@ fi
 
 log_name=web-deps
 . "$root/scripts/debian-sources.sh"
-rm -f "$work/versions.tmp"
 fetch_debian_sources "$work" "${packages[@]}"
 
 jobs=$(nproc)

@@ -37,15 +37,15 @@ bool startMusic(double from, ShowFailure& failure) {
   }
   sound::Music*& loadedMusic = show().music;
   loadedMusic = sound::load(kMusicFile);
-  if (!loadedMusic) {
+  if (loadedMusic && *sound::damage(loadedMusic)) {
+    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, sound::damage(loadedMusic));
+  }
+  if (!loadedMusic || !sound::play(loadedMusic, from)) {
     failure = startUpFailure(std::string("cannot play the music: ") + sound::lastError());
+    loadedMusic = nullptr;
     sound::close();
     return false;
   }
-  if (*sound::damage(loadedMusic)) {
-    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, sound::damage(loadedMusic));
-  }
-  sound::play(loadedMusic, from);
   return true;
 }
 
@@ -61,7 +61,7 @@ void restartShow() {
   state.scene->buildRibbons(Scene::kFirstRibbonSlot, 0.0, 0.0);
   if (state.settings.soundEnabled && state.music) {
     sound::setVolume(255);
-    sound::play(state.music);
+    if (!sound::play(state.music)) std::fprintf(stderr, "zentrova: cannot play the music again: %s\n", sound::lastError());
   }
   state.demoClock.start();
   if (state.settings.reportRun) std::fprintf(stderr, "zentrova: show restarted\n");
@@ -77,6 +77,7 @@ void openFrameLogIfEnabled() {
 bool startWithSteps(const StartSteps& steps, const CounterSource& counter, const MusicSource& music,
                     ShowFailure& failure) {
   ShowState& state = show();
+  setInitialGraphicsState();
   state.renderTarget.create();
   state.engine.textureBase = 0;
   // The currently bound texture is GL's default one at this point.
@@ -114,7 +115,6 @@ bool restartIfLooping() {
 }
 
 bool startShow(ShowState& state, ShowFailure& failure) {
-  setInitialGraphicsState();
   if (state.settings.startTime <= 0.0) {
     return startWithSteps(StartSteps{}, platformCounter(), showMusicSource(), failure);
   }

@@ -95,7 +95,6 @@ bool makeCanvas() {
   state.frameInfo.windowBottomRight = Vector(size.width, size.height, 0.0, 1);
   state.view.drawable = size;
   resizeView(size.width, size.height);
-  setInitialGraphicsState();
   return true;
 }
 
@@ -193,6 +192,9 @@ void frame(void*) {
 }
 
 void begin(bool still, bool fullscreen) {
+  // A still frame keeps its canvas and context for the page to read; the
+  // next run starts without them.
+  destroyWindow();
   newShowState();
   ShowState& state = show();
   state.settings.fullscreen = fullscreen;

@@ -33,15 +33,12 @@ void readFrame(int width, int height, std::vector<uint8_t>& rgba) {
   copyRowsFlipped(bottomUp.data(), width, height, rgba.data());
 }
 
-bool createReadback(FrameReadback& readback, int width, int height) {
+bool createReadback(FrameReadback& readback, int width, int height, std::string& error) {
   readback = FrameReadback{};
   readback.width = width;
   readback.height = height;
-  auto functions = std::make_shared<GlFunctions>();
-  std::string missing;
-  if (!loadGlFunctions(*functions, missing)) return false;
-  readback.gl = functions;
-  const GlFunctions& gl = *functions;
+  if (!loadGlFunctions(readback.gl, error)) return false;
+  const GlFunctions& gl = readback.gl;
   while (glGetError() != GL_NO_ERROR) {
   }
   gl.GenBuffers(2, readback.buffers);
@@ -52,6 +49,8 @@ bool createReadback(FrameReadback& readback, int width, int height) {
   gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   if (glGetError() != GL_NO_ERROR) {
     destroyReadback(readback);
+    error = "the GL context cannot hold two " + std::to_string(width) + "x" + std::to_string(height) +
+            " frames for reading back";
     return false;
   }
   return true;
@@ -59,7 +58,7 @@ bool createReadback(FrameReadback& readback, int width, int height) {
 
 void queueReadback(FrameReadback& readback, int64_t frame) {
   const int slot = slotOf(frame);
-  const GlFunctions& gl = *readback.gl;
+  const GlFunctions& gl = readback.gl;
   endFrame();
   gl.BindBuffer(GL_PIXEL_PACK_BUFFER, readback.buffers[slot]);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -74,7 +73,7 @@ bool takeReadback(FrameReadback& readback, int64_t frame, uint8_t* bgrx) {
   const int slot = slotOf(frame);
   if (readback.pending[slot] != frame) return false;
   readback.pending[slot] = -1;
-  const GlFunctions& gl = *readback.gl;
+  const GlFunctions& gl = readback.gl;
   gl.BindBuffer(GL_PIXEL_PACK_BUFFER, readback.buffers[slot]);
   const auto* bottomUp = static_cast<const uint8_t*>(
       gl.MapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes(readback)), GL_MAP_READ_BIT));
@@ -89,7 +88,8 @@ bool takeReadback(FrameReadback& readback, int64_t frame, uint8_t* bgrx) {
 }
 
 void destroyReadback(FrameReadback& readback) {
-  if (readback.gl && (readback.buffers[0] || readback.buffers[1])) readback.gl->DeleteBuffers(2, readback.buffers);
+  if (readback.gl.DeleteBuffers && (readback.buffers[0] || readback.buffers[1]))
+    readback.gl.DeleteBuffers(2, readback.buffers);
   readback = FrameReadback{};
 }
 

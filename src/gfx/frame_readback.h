@@ -7,12 +7,12 @@
 // and copied out to memory only after the next frame has been issued, so the
 // copy of frame k overlaps the drawing of frame k + 1.
 #include <cstdint>
-#include <memory>
+#include <string>
 #include <vector>
 
-namespace gfx {
+#include "gfx/gl_functions.h"
 
-struct GlFunctions;
+namespace gfx {
 
 // The frame just drawn (the back buffer), width x height RGBA bytes with the
 // top row first; `rgba` is resized to fit.
@@ -24,14 +24,15 @@ struct FrameReadback {
   int height = 0;
   // The buffer entry points (GL 1.5 and 3.0), looked up in the context's
   // driver: not every system's GL library exports them.
-  std::shared_ptr<const GlFunctions> gl;
+  GlFunctions gl;
   unsigned buffers[2] = {0, 0};     // GL buffer names, one per slot
   int64_t pending[2] = {-1, -1};    // frame held by each slot; -1: none
 };
 
-// Makes the two buffers in the current context. Returns false when the
-// context cannot hold them (the frame size is then too large).
-bool createReadback(FrameReadback& readback, int width, int height);
+// Makes the two buffers in the current context. False with `error` when the
+// driver lacks a buffer entry point or the context cannot hold the buffers
+// (the frame size is then too large).
+bool createReadback(FrameReadback& readback, int width, int height, std::string& error);
 
 // Starts reading the frame just drawn (the back buffer) into the slot of
 // `frame` (frame % 2); the slot must be free.

@@ -242,11 +242,7 @@ bool prepareOutputs(CaptureJob& job, std::string& error) {
     }
   }
   const int drawnWidth = job.width * job.scale, drawnHeight = job.height * job.scale;
-  if (job.capturing() && !gfx::createReadback(job.readback.readback, drawnWidth, drawnHeight)) {
-    error = "the GL context cannot hold two " + std::to_string(drawnWidth) + "x" + std::to_string(drawnHeight) +
-            " frames for reading back";
-    return false;
-  }
+  if (job.capturing() && !gfx::createReadback(job.readback.readback, drawnWidth, drawnHeight, error)) return false;
   if (job.capturing() && job.scale > 1) job.drawn.resize(static_cast<size_t>(drawnWidth) * drawnHeight * 4);
   if (job.toVideo) {
     const VideoQuality quality{job.options.crf, job.options.preset};

@@ -56,8 +56,7 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
-EM_BOOL onFullscreen(int, const EmscriptenFullscreenChangeEvent* event, void*) {
-  if (Window* window = pageState().window) window->fullscreen = event->isFullscreen;
+EM_BOOL onFullscreen(int, const EmscriptenFullscreenChangeEvent*, void*) {
   refit();
   return EM_FALSE;
 }

@@ -18,7 +18,6 @@ struct Window {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;  // 0 until createGlContext
   Size size;                 // the drawing buffer, pixels
   bool followPage = false;   // resized with the canvas's place on the page
-  bool fullscreen = false;   // the browser's fullscreen (desktop fullscreen)
   bool keepFrame = false;
   int multisamples = 0;      // asked for: antialiasing on when > 0
 };

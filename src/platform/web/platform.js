@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     gain: null,
     buffers: [],
     source: null,
+    sourceStarted: false,  // the source was started (a start past the end is not)
     startTime: 0,   // context time at which the source started
     offset: 0,      // seconds into the buffer at which it started
     // The context time being heard now: the output's latest timestamp moved
@@ -66,8 +67,10 @@ mergeInto(LibraryManager.library, {
   zentrova_audio_play: function (index, startSeconds) {
     var audio = ZentrovaAudio;
     if (!audio.context || !audio.buffers[index]) return 1;
+    // A source that never started (its start was past the music's end)
+    // must not be stopped: the browser throws for that.
     if (audio.source) {
-      audio.source.stop();
+      if (audio.sourceStarted) audio.source.stop();
       audio.source.disconnect();
     }
     var source = audio.context.createBufferSource();
@@ -75,7 +78,8 @@ mergeInto(LibraryManager.library, {
     source.connect(audio.gain);
     audio.startTime = audio.context.currentTime;
     audio.offset = Math.max(0, startSeconds);
-    if (audio.offset < source.buffer.duration) source.start(audio.startTime, audio.offset);
+    audio.sourceStarted = audio.offset < source.buffer.duration;
+    if (audio.sourceStarted) source.start(audio.startTime, audio.offset);
     audio.source = source;
     return 0;
   },
@@ -103,7 +107,7 @@ mergeInto(LibraryManager.library, {
     if (audio.source) {
       // After the gain's last ramp (a few milliseconds), so that the music
       // ends at the volume it was given instead of with a click.
-      audio.source.stop(audio.context.currentTime + 0.05);
+      if (audio.sourceStarted) audio.source.stop(audio.context.currentTime + 0.05);
       audio.source = null;
     }
     if (audio.gain) {

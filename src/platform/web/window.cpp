@@ -54,7 +54,6 @@ Window* createWindow(const WindowSettings& settings) {
   }
   auto* window = new Window;
   window->followPage = settings.followPage;
-  window->fullscreen = settings.fullscreen;
   window->keepFrame = settings.surface.keepFrame;
   window->multisamples = settings.surface.multisamples;
   window->size = settings.size;
@@ -105,16 +104,19 @@ bool setDesktopFullscreen(Window* window, bool on, bool) {
     fail("the page has no canvas");
     return false;
   }
-  window->fullscreen = on;
   return true;
 }
 
+// The browser's own answer: a request it refuses (or has not granted yet)
+// leaves the page as it was.
 WindowMode windowMode(const Window* window) {
-  return window && window->fullscreen ? WindowMode::Desktop : WindowMode::Window;
+  EmscriptenFullscreenChangeEvent status;
+  const bool fullscreen = window && emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS &&
+                          status.isFullscreen;
+  return fullscreen ? WindowMode::Desktop : WindowMode::Window;
 }
 
-bool leaveFullscreen(Window* window) {
-  if (window) window->fullscreen = false;
+bool leaveFullscreen(Window*) {
   EmscriptenFullscreenChangeEvent status;
   if (emscripten_get_fullscreen_status(&status) != EMSCRIPTEN_RESULT_SUCCESS || !status.isFullscreen) return true;
   EM_ASM({
