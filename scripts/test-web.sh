@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(chromium chromium-driver python3-selenium)
+packages=(chromium chromium-driver python3-selenium python3-pil)
 ./scripts/install-packages.sh test-web "${packages[@]}"
 
 [ -f build-web/site/index.html ] || ./scripts/build-web.sh

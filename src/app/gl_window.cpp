@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/player_options.h"
+#include "app/run_report.h"
 #include "app/show_state.h"
 #include "gfx/renderer_start.h"
 #include "app/show_failure.h"
@@ -125,8 +126,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
   state.samples = platform::surfaceSamples();
   if (state.samples < state.settings.multisamples) {
     std::fprintf(stderr, "zentrova: --msaa %d: the driver gave %s\n", state.settings.multisamples,
-                 state.samples > 0 ? (std::to_string(state.samples) + " samples a pixel").c_str()
-                                   : "no multisampling");
+                 multisamplingText(state.samples, "no multisampling").c_str());
   }
 
   platform::showAndFocus(state.window);

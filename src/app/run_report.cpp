@@ -12,6 +12,10 @@
 
 namespace app {
 
+std::string multisamplingText(int samples, const char* none) {
+  return samples > 0 ? std::to_string(samples) + " samples a pixel" : none;
+}
+
 bool reportAskedByEnvironment() {
   const char* ask = std::getenv("ZENTROVA_REPORT_RUN");
   return ask && *ask && std::strcmp(ask, "0") != 0;
@@ -27,17 +31,17 @@ void reportFirstFrameIfAsked() {
                                                           : " (" + state.swapSyncRefusal + ")";
   std::fprintf(stderr, "zentrova: vsync %s%s; multisampling %s\n", platform::swapSyncName(state.swapSync),
                why.c_str(),
-               state.samples > 0 ? (std::to_string(state.samples) + " samples a pixel").c_str() : "off");
+               multisamplingText(state.samples, "off").c_str());
 }
 
 void reportScreenIfAsked() {
   ShowState& state = show();
+  if (state.framesDrawn == 0 || !state.settings.reportRun) return;
   const PixelRect& picture = state.view.placed;
   const platform::Size drawable = state.view.drawable;
   const platform::WindowMode windowMode = platform::windowMode(state.window);
-  if (state.framesDrawn == 0 || !state.settings.reportRun ||
-      (picture == state.reportedPicture && drawable.width == state.reportedDrawable.width &&
-       drawable.height == state.reportedDrawable.height && windowMode == state.reportedMode))
+  if (picture == state.reportedPicture && drawable.width == state.reportedDrawable.width &&
+      drawable.height == state.reportedDrawable.height && windowMode == state.reportedMode)
     return;
   state.reportedPicture = picture;
   state.reportedDrawable = drawable;

@@ -3,7 +3,13 @@
 // "0"): what the player did, for the end-to-end tests and for the viewer who
 // wants to know which renderer, screen and music lock they got.
 
+#include <string>
+
 namespace app {
+
+// What the surface got, in the report's words: "4 samples a pixel", or
+// `none` without multisampling.
+std::string multisamplingText(int samples, const char* none);
 
 // Whether the environment asks for the report (ZENTROVA_REPORT_RUN set and
 // not "0"); the player folds it into ShowSettings::reportRun at start-up.

@@ -1,9 +1,8 @@
 #include "gfx/draw.h"
 
-#include <cstdio>
-
 #include "gfx/backend.h"
 #include "gfx/gl_api.h"
+#include "gfx/gl_version.h"
 
 namespace gfx {
 
@@ -19,11 +18,8 @@ struct Drawing {
 // Desktop OpenGL 3.0 or later, or OpenGL ES 3.0 or later ("OpenGL ES 3.0 …").
 bool versionCanDiscard() {
   const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  std::string version = text ? text : "";
-  const std::string es = "OpenGL ES ";
-  if (version.compare(0, es.size(), es) == 0) version.erase(0, es.size());
-  int major = 0, minor = 0;
-  return std::sscanf(version.c_str(), "%d.%d", &major, &minor) == 2 && major >= 3;
+  GlVersion version;
+  return text && parseGlVersion(text, version) && version.major >= 3;
 }
 
 Drawing drawing;

@@ -11,12 +11,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "gfx/backend.h"
 #include "gfx/gl_enums.h"
 #include "gfx/gl_functions.h"
 #include "gfx/gl_matrix.h"
+#include "gfx/gl_version.h"
 #include "gfx/shader_batch.h"
 #include "gfx/shader_program.h"
 
@@ -618,16 +618,13 @@ const Backend kShader = {
 const Backend& shaderBackend() { return kShader; }
 
 bool shaderContextSupported(const std::string& version, bool& es, std::string& error) {
-  const std::string esPrefix = "OpenGL ES ";
-  const size_t esAt = version.find(esPrefix);
-  es = esAt != std::string::npos;
-  int major = 0, minor = 0;
-  const char* numbers = version.c_str() + (es ? esAt + esPrefix.size() : 0);
-  if (std::sscanf(numbers, "%d.%d", &major, &minor) != 2) {
+  GlVersion parsed;
+  if (!parseGlVersion(version, parsed)) {
     error = "cannot read the GL version \"" + version + "\"";
     return false;
   }
-  const bool enough = es ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
+  es = parsed.es;
+  const bool enough = es ? parsed.major >= 3 : (parsed.major > 3 || (parsed.major == 3 && parsed.minor >= 3));
   if (!enough) {
     error = "the shader renderer needs OpenGL 3.3 or OpenGL ES 3.0; the context is \"" + version + "\"";
     return false;

@@ -29,15 +29,9 @@ namespace {
 
 constexpr int kWidth = 400, kHeight = 300;
 constexpr int kFps = 10;  // the step sequence is the same for both renderers; fewer steps, quicker test
-// The tolerance (support/frame_compare.h, shared with the Windows capture
-// check): a channel may differ by this many levels without the pixel
-// counting as different (3)...
-constexpr int kAllowedLevels = kRendererLevels;
-// ...at most this share of the pixels may differ by more (edge coverage;
-// 0.05 %, 60 pixels of 400 x 300)...
-constexpr double kAllowedFractionOver = kRendererFractionOver;
-// ...and the mean channel difference over the frame stays below this (0.1).
-constexpr double kAllowedMeanLevels = kRendererMeanLevels;
+// The tolerance is the one the Windows capture check uses too
+// (support/frame_compare.h: kRendererLevels, kRendererFractionOver,
+// kRendererMeanLevels).
 
 struct Moment {
   double demoTime;
@@ -84,12 +78,12 @@ std::vector<std::vector<uint8_t>> drawMoments(gfx::Renderer renderer, bool overl
 }
 
 void expectAlike(const std::vector<uint8_t>& classic, const std::vector<uint8_t>& shader, const char* what) {
-  const FrameDifference d = compareFrames(classic, shader, kAllowedLevels);
-  EXPECT_LE(d.fractionOver(), kAllowedFractionOver) << what << ": " << d.pixelsOver << " pixels differ by more than "
-                                                    << kAllowedLevels << " levels (largest " << d.maxLevels << ")";
-  EXPECT_LE(d.meanLevels, kAllowedMeanLevels) << what;
+  const FrameDifference d = compareFrames(classic, shader, kRendererLevels);
+  EXPECT_LE(d.fractionOver(), kRendererFractionOver) << what << ": " << d.pixelsOver << " pixels differ by more than "
+                                                    << kRendererLevels << " levels (largest " << d.maxLevels << ")";
+  EXPECT_LE(d.meanLevels, kRendererMeanLevels) << what;
   std::printf("%-28s largest %3d levels, %6zu pixels over %d (%.4f%%), mean %.4f\n", what, d.maxLevels,
-              d.pixelsOver, kAllowedLevels, 100.0 * d.fractionOver(), d.meanLevels);
+              d.pixelsOver, kRendererLevels, 100.0 * d.fractionOver(), d.meanLevels);
 }
 
 class RendererCompare : public ::testing::Test {
@@ -117,9 +111,9 @@ TEST_F(RendererCompare, OverlayDrawsAlike) {
   // without the overlay's full-screen quad is outside the tolerance.
   const auto plain = drawMoments(gfx::Renderer::Shader, false, 4);
   ASSERT_EQ(plain.size(), 4u);
-  const FrameDifference dropped = compareFrames(plain[3], shader[3], kAllowedLevels);
-  EXPECT_GT(dropped.fractionOver(), kAllowedFractionOver);
-  EXPECT_GT(dropped.meanLevels, kAllowedMeanLevels);
+  const FrameDifference dropped = compareFrames(plain[3], shader[3], kRendererLevels);
+  EXPECT_GT(dropped.fractionOver(), kRendererFractionOver);
+  EXPECT_GT(dropped.meanLevels, kRendererMeanLevels);
 }
 
 // And a frame from elsewhere in the show (layers moved, added, dropped) is
@@ -127,8 +121,8 @@ TEST_F(RendererCompare, OverlayDrawsAlike) {
 TEST_F(RendererCompare, ToleranceCatchesMovedLayers) {
   const auto frames = drawMoments(gfx::Renderer::Classic, false, 4);
   ASSERT_EQ(frames.size(), 4u);
-  const FrameDifference d = compareFrames(frames[2], frames[3], kAllowedLevels);
-  EXPECT_GT(d.fractionOver(), kAllowedFractionOver);
+  const FrameDifference d = compareFrames(frames[2], frames[3], kRendererLevels);
+  EXPECT_GT(d.fractionOver(), kRendererFractionOver);
 }
 
 }  // namespace

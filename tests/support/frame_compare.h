@@ -1,5 +1,5 @@
 #pragma once
-// Pixel-by-pixel comparison of two RGBA frames of the same size.
+// Pixel-by-pixel comparison of two frames of the same size (RGBA, or RGB).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,21 +25,23 @@ inline bool withinRendererTolerance(const FrameDifference& d) {
 }
 
 // Compares R, G and B (alpha is not shown on screen); a pixel counts as
-// different when a channel differs by more than `allowedLevels`.
+// different when a channel differs by more than `allowedLevels`. Pixels are
+// `bytesPerPixel` bytes: 4 (RGBA) or 3 (RGB).
 inline FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
-                                     int allowedLevels) {
+                                     int allowedLevels, size_t bytesPerPixel = 4) {
   FrameDifference d;
+  const size_t n = bytesPerPixel;
   if (a.size() != b.size()) {
     d.maxLevels = 255;
-    d.pixelsOver = d.pixels = a.size() / 4 > b.size() / 4 ? a.size() / 4 : b.size() / 4;
+    d.pixelsOver = d.pixels = a.size() / n > b.size() / n ? a.size() / n : b.size() / n;
     return d;
   }
   double sum = 0.0;
-  d.pixels = a.size() / 4;
+  d.pixels = a.size() / n;
   for (size_t p = 0; p < d.pixels; ++p) {
     int worst = 0;
     for (size_t c = 0; c < 3; ++c) {
-      const int diff = a[4 * p + c] > b[4 * p + c] ? a[4 * p + c] - b[4 * p + c] : b[4 * p + c] - a[4 * p + c];
+      const int diff = a[n * p + c] > b[n * p + c] ? a[n * p + c] - b[n * p + c] : b[n * p + c] - a[n * p + c];
       sum += diff;
       if (diff > worst) worst = diff;
     }

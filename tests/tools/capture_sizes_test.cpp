@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capture/png_file.h"
+#include "support/frame_compare.h"
 #include "capture_test_support.h"
 #include "geometry/letterbox.h"
 
@@ -75,28 +76,9 @@ Picture areaResample(const Picture& p, int x0, int y0, int w, int h, int width, 
   return out;
 }
 
-struct Difference {
-  double mean = 0;       // mean absolute difference per channel, 0 .. 255
-  double farShare = 0;   // share of pixels where a channel differs by more than 64
-};
-
-Difference compare(const Picture& a, const Picture& b) {
-  Difference d;
-  size_t far = 0;
-  double total = 0;
-  for (size_t i = 0; i < a.rgb.size(); i += 3) {
-    int largest = 0;
-    for (int k = 0; k < 3; ++k) {
-      const int diff = std::abs(a.rgb[i + k] - b.rgb[i + k]);
-      total += diff;
-      largest = std::max(largest, diff);
-    }
-    if (largest > 64) ++far;
-  }
-  d.mean = total / static_cast<double>(a.rgb.size());
-  d.farShare = static_cast<double>(far) / static_cast<double>(a.rgb.size() / 3);
-  return d;
-}
+// Mean channel difference and the share of pixels with a channel off by
+// more than 64.
+FrameDifference compare(const Picture& a, const Picture& b) { return compareFrames(a.rgb, b.rgb, 64, 3); }
 
 // Hard steps: a jump in brightness (sum of the channels) of more than
 // `threshold` between two neighbouring pixels (across or down) inside the
@@ -148,15 +130,16 @@ TEST(CaptureSizes, ThePictureScaledDownMatchesThe800x600Frame) {
     const Picture wide = load(run);
     ASSERT_EQ(wide.width, 1920) << run;
     const Picture middle = areaResample(wide, 240, 0, 1440, 1080, 800, 600);
-    const Difference d = compare(middle, reference);
-    std::printf("%s: mean difference %.2f, pixels off by more than 64: %.3f %%\n", run, d.mean, 100.0 * d.farShare);
-    EXPECT_LT(d.mean, 2.0) << run;
-    EXPECT_LT(d.farShare, 0.003) << run;
-    // The check can fail: the same comparison one pixel column off.
+    const FrameDifference d = compare(middle, reference);
+    std::printf("%s: mean difference %.2f, pixels off by more than 64: %.3f %%\n", run, d.meanLevels, 100.0 * d.fractionOver());
+    EXPECT_LT(d.meanLevels, 2.0) << run;
+    EXPECT_LT(d.fractionOver(), 0.003) << run;
+    // The check can fail: the same comparison from 9 source columns further
+    // right (about five columns of the 800 x 600 frame).
     const Picture shifted = areaResample(wide, 240 + 9, 0, 1440 - 9, 1080, 800, 600);
-    const double shiftedMean = compare(shifted, reference).mean;
+    const double shiftedMean = compare(shifted, reference).meanLevels;
     std::printf("%s: the same %d columns narrower: mean difference %.2f\n", run, 9, shiftedMean);
-    EXPECT_GT(shiftedMean, 2 * d.mean) << run;
+    EXPECT_GT(shiftedMean, 2 * d.meanLevels) << run;
   }
 }
 

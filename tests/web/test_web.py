@@ -12,6 +12,7 @@ import argparse
 import base64
 import functools
 import http.server
+import io
 import os
 import shutil
 import subprocess
@@ -21,14 +22,19 @@ import threading
 import time
 import unittest
 
+from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_pixels import read_png  # noqa: E402
+
+def read_png(data):
+    """(width, height, RGB bytes with the top row first) of a PNG file's bytes; an alpha channel is dropped."""
+    image = Image.open(io.BytesIO(data)).convert("RGB")
+    return image.width, image.height, image.tobytes()
+
 
 ARGS = None
 # Demo times whose frames are compared with the native shader renderer's:

@@ -7,36 +7,23 @@
 namespace capture {
 
 namespace {
-// The sound layer's limits: a file larger than this is refused, and so is
-// music that would decode (or resample) to more than kMaxDecodedSamples.
-constexpr size_t kMaxFileBytes = size_t(256) << 20;
-
 float gainOf(int volume) { return static_cast<float>(volume) / 255.0f; }
 }  // namespace
 
 bool loadMusic(const std::string& path, MusicSamples& music, std::string& error) {
   music = MusicSamples{};
-  std::vector<uint8_t> bytes;
+  // The sound layer's reading and limits, so that the tool hears what the
+  // player would play.
   std::string why;
-  if (!readWholeFile(path.c_str(), kMaxFileBytes, bytes, why)) {
-    error = path + ": " + why;
-    return false;
-  }
   DecodedAudio audio;
-  if (!decodeVorbis(bytes.data(), bytes.size(), audio, why)) {
+  if (!decodeMusicFile(path.c_str(), audio, why) || !fitsDeviceRate(audio, kMixRate, why)) {
     error = path + ": " + why;
     return false;
   }
-  bytes = std::vector<uint8_t>();
   music.channels = audio.channels;
   if (audio.rate == kMixRate) {
     music.samples = std::move(audio.samples);
     return true;
-  }
-  const double ratio = static_cast<double>(kMixRate) / audio.rate;
-  if (static_cast<double>(audio.samples.size()) * ratio > static_cast<double>(kMaxDecodedSamples)) {
-    error = path + ": too long to play at " + std::to_string(kMixRate) + " Hz";
-    return false;
   }
   if (!platform::resampleAudio(audio.samples.data(), audio.frames(), audio.channels, audio.rate,
                                kMixRate, music.samples, why)) {

@@ -77,8 +77,8 @@ std::string chartScript(const std::vector<Sample>& samples, const std::vector<Ma
 }
 
 std::string gnuplotMissingMessage() {
-  return "drawing the chart needs the program gnuplot, which is not on PATH; install the Debian package "
-         "gnuplot-nox (sudo apt-get install gnuplot-nox)";
+  return "drawing the chart needs the program gnuplot, which is not on PATH; " +
+         capture::installHint("gnuplot", "gnuplot-nox");
 }
 
 bool drawChart(const std::vector<Sample>& samples, ChartSize size, const std::string& pngPath, std::string& error) {
