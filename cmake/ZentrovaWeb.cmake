@@ -26,6 +26,5 @@ function(zentrova_web_target name)
 endfunction()
 
 zentrova_web_target(PkgConfig::VORBISFILE Vorbis::vorbisfile)
-zentrova_web_target(PkgConfig::VORBISENC Vorbis::vorbisenc)
 zentrova_web_target(OpenGL::GL "")
 zentrova_web_target(PkgConfig::GLU "")

@@ -21,10 +21,6 @@ packages=(libogg libvorbis libjpeg-turbo libsdl2 zlib libpng1.6)
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${packages[*]}" ]; then
   exit 0
 fi
-# A prefix finished before per-library stamps holds the first four.
-if [ -f "$stamp" ] && [ ! -s "$stamp" ]; then
-  for p in libogg libvorbis libjpeg-turbo libsdl2; do touch "$prefix/.built-$p"; done
-fi
 
 log_name=windows-deps
 . "$root/scripts/debian-sources.sh"

@@ -1,8 +1,6 @@
 #include "app/fixed_step.h"
 
 #include <cmath>
-#include <cstdio>
-#include <string>
 
 #include "app/frame_driver.h"
 #include "gfx/draw.h"
@@ -16,6 +14,16 @@ constexpr double kFrameTolerance = 1.0e-6;
 
 int64_t countFrames(void* user) { return static_cast<FixedStepCounter*>(user)->frames; }
 int64_t framesPerSecond(void* user) { return static_cast<FixedStepCounter*>(user)->framesPerSecond; }
+
+// Rasterisation switched off (GL 3.0): frames drawn in between change no
+// pixel but run all of their other work.
+void setRasterizerDiscard(bool on) {
+  if (on) {
+    gfx::enable(gfx::Capability::RasterizerDiscard);
+  } else {
+    gfx::disable(gfx::Capability::RasterizerDiscard);
+  }
+}
 
 }  // namespace
 
@@ -32,18 +40,9 @@ int64_t firstFrameAtOrAfter(double seconds, int64_t fps) {
   return frame < 1 ? 1 : frame;
 }
 
-bool rasterizerDiscardAvailable() { return gfx::canDiscardRasterization(); }
-
-void setRasterizerDiscard(bool on) {
-  if (on) {
-    gfx::enable(gfx::Capability::RasterizerDiscard);
-  } else {
-    gfx::disable(gfx::Capability::RasterizerDiscard);
-  }
-}
-
 FrameEnd stepFixedFrame(FixedStepCounter& counter, bool unseen) {
-  const bool discard = unseen && rasterizerDiscardAvailable();
+  // Without the switch in the context, unseen frames are rasterised as usual.
+  const bool discard = unseen && gfx::canDiscardRasterization();
   ++counter.frames;
   if (discard) setRasterizerDiscard(true);
   const FrameEnd end = runIdlePass();

@@ -24,13 +24,6 @@ CounterSource fixedStepSource(FixedStepCounter& counter);
 // at 60 fps is frame 600 whatever the rounding of 10 * 60.
 int64_t firstFrameAtOrAfter(double seconds, int64_t fps);
 
-// Rasterisation switched off (GL_RASTERIZER_DISCARD, GL 3.0): frames drawn
-// in between change no pixel but run all of their other work. Available
-// reports whether the current context has the switch (without it frames are
-// rasterised as usual).
-bool rasterizerDiscardAvailable();
-void setRasterizerDiscard(bool on);
-
 // One pass of the player's loop on the fixed-step counter: the counter moves
 // on one step, then runIdlePass (clock step, scene, end check, fade-out).
 // With `unseen`, rasterisation is off for the frame where GL allows it.

@@ -16,7 +16,6 @@ bool startHeadlessShow(int width, int height, const CounterSource& counter,
   show().view.stretch = fit.stretch;
 
   resizeView(width, height);
-  setInitialGraphicsState();
   StartSteps steps;
   steps.hideCursor = false;
   steps.startMusic = false;

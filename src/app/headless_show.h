@@ -27,10 +27,9 @@ struct PictureFit {
 // key held, a new scene and render state), sets
 // the window corners to (0, 0) - (width, height) and the view's drawable to
 // width x height (the picture placed in it as `fit` says; a 4:3 frame is
-// filled), gives the current context the state the window creation gives
-// it, puts the scene's random source back to its state at the program's
-// start, and runs the start-up without the window-only steps and without
-// starting the music. Textures are read from textures/ in the working
+// filled), and runs the start-up (which gives the context its first state
+// and makes a new scene, random source included) without the window-only
+// steps and without starting the music. Textures are read from textures/ in the working
 // directory; returns false with `error` when the scene cannot start.
 bool startHeadlessShow(int width, int height, const CounterSource& counter,
                        const MusicSource& music, std::string& error, const PictureFit& fit = {});

@@ -15,9 +15,12 @@
 #include "scene/engine.h"
 #include "timing/demo_clock.h"
 #include "timing/music_lock.h"
-#include "timing/sound.h"
 
 class Scene;
+
+namespace sound {
+struct Music;
+}  // namespace sound
 
 namespace app {
 

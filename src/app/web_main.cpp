@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/show_files.h"
 #include "app/show_start.h"
 #include "app/web_show.h"
 #include "scene/scene.h"

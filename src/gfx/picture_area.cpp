@@ -7,7 +7,7 @@ namespace gfx {
 
 // The scissor box is not part of the drawing vocabulary: it is set here only,
 // at the start of a frame (nothing recorded waits to be drawn then, and
-// flush() makes sure), and neither backend touches it.
+// endFrame() makes sure), and neither backend touches it.
 namespace {
 void scissorTest(bool on) {
   if (on) {
@@ -19,7 +19,7 @@ void scissorTest(bool on) {
 }  // namespace
 
 void holdToPicture(const PixelRect& picture) {
-  flush();
+  endFrame();
   scissorTest(false);
   pushState();  // keeps the clear colour in effect
   clearColour(0.0f, 0.0f, 0.0f, 0.0f);
@@ -32,7 +32,7 @@ void holdToPicture(const PixelRect& picture) {
 
 void viewPicture(const PixelRect& picture, bool liftScissor) {
   if (liftScissor) {
-    flush();
+    endFrame();
     scissorTest(false);
   }
   viewport(picture.x, picture.y, picture.width, picture.height);

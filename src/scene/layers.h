@@ -2,7 +2,7 @@
 // The choreography's drawing layers, in the order the scene calls them. Each
 // is a function of the scene time `time` (seconds) alone: it sets its own
 // camera (pushing and popping the model-view matrix), blend factors,
-// texturing and colour, and reseeds the random source where it draws from it.
+// texturing and colour, and seeds a random source of its own where it draws from one.
 #include "geometry/vector.h"
 
 class Scene;

@@ -45,8 +45,9 @@ std::vector<std::string> sceneTextureFiles() {
 
 bool Scene::init(Engine& engine, std::string& error) {
   time = 0.0;
-  // The scene's own random source is not seeded: letters and randomPoints
-  // take its draws 1 .. 500 from state 1.
+  // The start-up tables' own random source, unseeded: letters and
+  // randomPoints take its draws 1 .. 500 from state 1, on every init.
+  RandomSource random;
   for (uint8_t& letter : letters) letter = static_cast<uint8_t>(64 + static_cast<int>(25.0 * randomUnit(random)));
   buildRibbons(kFirstRibbonSlot, 0.0, 0.0);
   for (Vector& point : randomPoints) {

@@ -9,7 +9,6 @@
 
 #include "geometry/ribbon_pair.h"
 #include "geometry/vector.h"
-#include "scene/random_source.h"
 
 struct Engine;
 struct FrameInfo;
@@ -55,7 +54,6 @@ class Scene final {
 
   double time = 0.0;     // scene time, seconds; every layer is a function of it
   double elapsed = 0.0;  // running sum of the slowed steps; `time` is copied from it
-  RandomSource random;  // the start-up tables' draws; each layer seeds its own
   uint8_t letters[kLetterCount] = {};  // 64 .. 89; fixes the random source's position
   RibbonPair ribbons[kRibbonCount];
   Vector randomPoints[kRandomPointCount];  // unit cube; colours of the textured ribbons

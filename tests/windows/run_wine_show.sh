@@ -45,10 +45,12 @@ done
 start_xvfb
 cd "$dir"
 
-# ---- 1. The show, answered Yes, ended with Escape: once per renderer.
+# ---- 1. The show, answered Yes, ended with Escape: once per renderer (the
+# default is the shader renderer, so its run is the shader one).
 start_player_wine() { setsid wine "$@" >"$work/out" 2>"$work/err" & pid=$!; pgid=$pid; }
-for option in "" --renderer=classic --renderer=shader; do
+for option in "" --renderer=classic; do
   expected=${option#--renderer=}
+  expected=${expected:-shader}
   start_player_wine ./zentrova.exe $option
   box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 600) || fail "${option:-default}: no fullscreen question"
   xdotool key --window "$box" Return
@@ -70,8 +72,8 @@ for option in "" --renderer=classic --renderer=shader; do
   # The renderer that drew, after any fall-back: the one asked for.
   drew=$(sed -n 's/^zentrova: renderer \([a-z]*\).*/\1/p' "$work/err" | tail -1)
   case "$drew" in classic | shader) ;; *) fail "${option:-default}: no renderer in the report" ;; esac
-  [ -z "$expected" ] || [ "$drew" = "$expected" ] ||
-    fail "$option: the report names renderer \"$drew\" (a fall-back?)"
+  [ "$drew" = "$expected" ] ||
+    fail "${option:-default}: the report names renderer \"$drew\" (a fall-back?)"
   echo "show (${option:-default renderer}): renderer $drew, exit 0 after $frames frames; fade $fade .. $demo"
   if [ -n "$capture" ] && [ -z "$option" ]; then
     ffmpeg -loglevel error -y -i "$work/frame.xwd" -pix_fmt rgb24 "$capture" || fail "cannot convert the capture"

@@ -9,7 +9,6 @@
 #include <iterator>
 
 #include "app/fade.h"
-#include "app/frame_driver.h"
 #include "app/show_end.h"
 #include "app/fixed_step.h"
 #include "cli/command_line.h"

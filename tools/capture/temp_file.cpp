@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "capture/host.h"
+
 namespace capture {
 
 TempFile::~TempFile() {

@@ -4,8 +4,6 @@
 // file system) and removed again unless the writer keeps them.
 #include <string>
 
-#include "capture/host.h"
-
 namespace capture {
 
 // A temporary file, removed when this goes out of scope unless kept.
