@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_info.h"
+#include "show/frame_info.h"
 #include "gfx/render_target.h"
 #include "gl_discard.h"
 #include "scene/engine.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/player_options.h"
-#include "app/show_main.h"
+#include "app/desktop_player.h"
 #include "cli/program.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
   }
   if (options.version) return cli::printVersion("zentrova");
   app::ShowFailure failure;
-  if (!app::showMain(options, failure)) return app::reportFailure(failure);
+  if (!app::runPlayer(options, failure)) return app::reportFailure(failure);
   return 0;
 }

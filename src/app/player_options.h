@@ -4,12 +4,12 @@
 // question, the build settings' window size, sound, no log, no overlay).
 #include <string>
 
-#include "app/show_end.h"
+#include "show/show_end.h"
 
 namespace app {
 
 // Demo time from which --start may begin (exclusive end): the show's end.
-constexpr double kLatestStart = kShowEnd;
+constexpr double kLatestStart = show::kShowEnd;
 // Smallest window --window-size accepts, and the largest side.
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;

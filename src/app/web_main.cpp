@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/show_start.h"
-#include "app/web_show.h"
+#include "app/web_driver.h"
+#include "show/show.h"
 #include "scene/scene.h"
 #include "timing/sound.h"
 
@@ -14,7 +14,7 @@ extern "C" {
 // one path a line, relative to its working directory.
 EMSCRIPTEN_KEEPALIVE const char* zentrova_show_files() {
   static std::string list;
-  list = std::string(app::kMusicFile) + "\n";
+  list = std::string(show::kMusicFile) + "\n";
   for (const std::string& file : sceneTextureFiles()) list += file + "\n";
   return list.c_str();
 }

@@ -12,6 +12,7 @@
 #include "scene/random_source.h"
 #include "scene/scene_clock.h"
 #include "scene/texture_ids.h"
+#include "gfx/texture.h"
 
 namespace {
 
@@ -56,19 +57,40 @@ bool Scene::init(Engine& engine, std::string& error) {
     const double r3 = randomUnit(random);
     point = Vector(r3, r2, r1, 1);
   }
+  if (!loadTextures(engine, error)) return false;
+  elapsed = 0.0;
+  return true;
+}
+
+bool Scene::loadTextures(Engine& engine, std::string& error) {
   engine.createEmptyTexture(kEmptyTexture128, 128, 128);
   engine.createEmptyTexture(kEmptyTexture1024, 1024, 1024);
   engine.createEmptyTexture(kRibbonTexture0, 512, 512);
   for (const TextureFile& file : kTextureFiles) {
     if (!engine.loadTexturePair(file.path, file.path, file.id, error)) return false;
   }
-  elapsed = 0.0;
   return true;
 }
 
+void Scene::dropTextures(Engine& engine, bool deleteNames) {
+  std::vector<int32_t> ids = {kEmptyTexture128, kEmptyTexture1024};
+  for (const TextureFile& file : kTextureFiles) ids.push_back(file.id);  // kRibbonTexture0 among them
+  for (const int32_t id : ids) {
+    uint32_t& name = engine.textureNames[static_cast<size_t>(engine.textureBase + id)];
+    if (deleteNames && name != 0) deleteTexture(name);
+    name = 0;
+  }
+}
+
+void Scene::setTime(double sceneTime) {
+  time = sceneTime;
+  elapsed = sceneTime;
+  // At 0 this builds the ribbons with the shape parameters (0, 0), as init does.
+  rebuildRibbonsForFrame();
+}
+
 void Scene::advanceTime(double& dt) {
-  dt = slowedStep(dt, time);
-  elapsed = elapsed + dt;
+  elapsed = stepSceneTime(time, dt);
   time = elapsed;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// The one drawable part of the show. Scene::init loads the textures, builds
-// the ribbons and draws the fixed random tables; Scene::render turns the
+// The one drawable part of the show. Scene::init builds the ribbons, draws
+// the fixed random tables and loads the textures; Scene::render turns the
 // frame's step into the scene clock, sets the window view and runs the
-// choreography of drawing layers, each a function of the scene time alone.
+// choreography of drawing layers. Every layer is a function of the scene
+// time, but for the ribbon trails, which draw the ribbons as the previous
+// frame built them; those are themselves a function of the previous frame's
+// scene time (setTime rebuilds them), so the scene's whole state is its
+// clock.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,18 +24,29 @@ std::vector<std::string> sceneTextureFiles();
 
 class Scene final {
  public:
-  // The frame driver calls both operations through a pointer to the scene.
-
   // One frame. `dt` is the frame's step in seconds; it is slowed down in two
   // places of the show and the caller's variable receives the slowed value.
   // `frame` is not used by this scene.
-  virtual void render(double& dt, RenderTarget& target, Engine& engine, FrameInfo& frame);
+  void render(double& dt, RenderTarget& target, Engine& engine, FrameInfo& frame);
 
   // Once at start-up with the window's GL context current: letters, ribbons,
-  // random points, then the textures. Stops at the first texture that cannot
-  // be made and returns false with `error` naming the file and the reason;
-  // no texture after it is created.
-  virtual bool init(Engine& engine, std::string& error);
+  // random points, then the textures (loadTextures).
+  bool init(Engine& engine, std::string& error);
+
+  // The textures into the engine's table, from the files in
+  // sceneTextureFiles() and three empty ones. Stops at the first texture that
+  // cannot be made and returns false with `error` naming the file and the
+  // reason; no texture after it is created.
+  static bool loadTextures(Engine& engine, std::string& error);
+
+  // Deletes the textures loadTextures made (with `deleteNames` false, for a
+  // context that is gone, only forgets them); their entries become 0.
+  static void dropTextures(Engine& engine, bool deleteNames);
+
+  // The scene as it stands before a frame whose previous frame ended at
+  // scene time `sceneTime`: the clock there and the ribbons that frame
+  // built (at 0: as init built them).
+  void setTime(double sceneTime);
 
   // Builds ribbon slots startSlot .. startSlot + 7 from the eight centre
   // arcs; b and c are the two shape parameters (0, 0 at init; wobbling every

@@ -26,6 +26,14 @@ inline constexpr SceneClockRule kSceneClock = {{{35.0, 0.5, 0.1}, {65.0, 0.5, 0.
 // before the step).
 double slowedStep(double dt, double sceneTime, const SceneClockRule& rule = kSceneClock);
 
+// One step of the scene clock: `dt` becomes the slowed step (judged from
+// `sceneTime`, the time before the step) and the new scene time is returned.
+// The scene and the show's timeline of a fixed-step run both step by it.
+inline double stepSceneTime(double sceneTime, double& dt) {
+  dt = slowedStep(dt, sceneTime);
+  return sceneTime + dt;
+}
+
 // The demo time at which a scene clock that starts with the demo clock at 0
 // reads sceneTime: the step rule integrated and inverted, piece by piece.
 double demoTimeAtScene(double sceneTime, const SceneClockRule& rule = kSceneClock);

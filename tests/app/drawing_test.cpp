@@ -5,9 +5,7 @@
 
 #include <cmath>
 
-#include "app/fade.h"
-#include "app/gl_window.h"
-#include "app/show_state.h"
+#include "show/fade.h"
 #include "scene/draw_helpers.h"
 #include "support/gl_fixture.h"
 
@@ -87,22 +85,21 @@ TEST_F(Drawing, FacingQuadFacesTheViewerWhereTheModelViewPutsIt) {
 TEST_F(Drawing, FadeOutMultipliesTheWholePictureByOneMinusFade) {
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  app::show().fadeStart = 10.0;
-  app::show().demoClock.demoTime = 10.0 + 0.5 / static_cast<double>(0.35f);
-  EXPECT_FALSE(app::fadeOutStep());
+  double fadeStart = 10.0;
+  const show::FadeLevel half = show::fadeLevel(10.0 + 0.5 / static_cast<double>(0.35f), fadeStart);
+  EXPECT_FALSE(half.finished);
+  show::drawFadeOut(half.fade);
   for (double x : {-0.99, 0.0, 0.99})
     for (double y : {-0.99, 0.0, 0.99}) expectGrey(x, y, 127, 128);
 
   // The fade's end: the show has ended, the frame goes no further.
-  app::show().demoClock.demoTime = 10.0 + 0.9991 / static_cast<double>(0.35f);
-  EXPECT_TRUE(app::fadeOutStep());
-  app::show().fadeStart = -1.0;
+  EXPECT_TRUE(show::fadeLevel(10.0 + 0.9991 / static_cast<double>(0.35f), fadeStart).finished);
 }
 
 TEST_F(Drawing, OverlayAdds0Point018ToEveryChannel) {
   glClearColor(0.2f, 0.4f, 0.6f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  app::drawOverlay();
+  show::drawOverlay();
   for (double x : {-0.99, 0.0, 0.99}) {
     for (double y : {-0.99, 0.0, 0.99}) {
       GLubyte rgb[3];

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/fade.h"
+#include "show/fade.h"
 
 namespace {
 
@@ -8,13 +8,13 @@ constexpr double kRate = 0.35f;  // the fade rate as the program uses it
 
 TEST(FadeLevel, StartsOnTheFirstFadeFrame) {
   double fadeStart = -1.0;
-  const app::FadeLevel first = app::fadeLevel(74.0123, fadeStart);
+  const show::FadeLevel first = show::fadeLevel(74.0123, fadeStart);
   EXPECT_DOUBLE_EQ(fadeStart, 74.0123);
   EXPECT_DOUBLE_EQ(first.fade, 0.0);
   EXPECT_EQ(first.volume, 255);
   EXPECT_FALSE(first.finished);
 
-  const app::FadeLevel later = app::fadeLevel(75.0123, fadeStart);
+  const show::FadeLevel later = show::fadeLevel(75.0123, fadeStart);
   EXPECT_DOUBLE_EQ(fadeStart, 74.0123);  // kept once set
   EXPECT_NEAR(later.fade, kRate, 1e-12);
 }
@@ -38,7 +38,7 @@ TEST(FadeLevel, FadeVolumeAndEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     double fadeStart = 100.0;
-    const app::FadeLevel level = app::fadeLevel(100.0 + c.sinceStart, fadeStart);
+    const show::FadeLevel level = show::fadeLevel(100.0 + c.sinceStart, fadeStart);
     EXPECT_NEAR(level.fade, c.fade, 1e-9);
     EXPECT_EQ(level.volume, c.volume);
     EXPECT_EQ(level.finished, c.finished);
@@ -51,7 +51,7 @@ TEST(FadeLevel, EndsAbout2Point85SecondsAfterItsStart) {
   double fadeStart = -1.0;
   int frames = 0;
   double t = 74.01;
-  while (!app::fadeLevel(t, fadeStart).finished && frames < 1000) {
+  while (!show::fadeLevel(t, fadeStart).finished && frames < 1000) {
     t += 1.0 / 60.0;
     ++frames;
   }

@@ -6,35 +6,36 @@
 
 #include <string>
 
-#include "app/frame_driver.h"
-#include "app/show_end.h"
-#include "app/gl_window.h"
-#include "app/headless_show.h"
-#include "app/show_state.h"
+#include "app/desktop_events.h"
+#include "app/desktop_player.h"
+#include "app/headless_driver.h"
+#include "show/show_end.h"
 #include "support/gl_fixture.h"
 
 namespace {
 
 constexpr double kFadeLength = static_cast<double>(0.999f) / static_cast<double>(0.35f);
 
-void sendKey(platform::EventType type) {
-  platform::Event event;
-  event.type = type;
-  event.key = platform::Key::Escape;
-  app::windowProcedure(event);
-}
-
-void sendMinimised(bool minimised) {
-  platform::Event event;
-  event.type = minimised ? platform::EventType::Minimised : platform::EventType::Restored;
-  event.minimised = minimised;
-  app::windowProcedure(event);
-}
-
 class FrameDriver : public GlTest {
  protected:
   static int64_t frame;
   static int endCalls;
+  std::unique_ptr<app::DesktopPlayer> player_ = std::make_unique<app::DesktopPlayer>();
+  show::Show& show_ = player_->show;
+
+  void sendKey(platform::EventType type) {
+    platform::Event event;
+    event.type = type;
+    event.key = platform::Key::Escape;
+    app::windowProcedure(*player_, event);
+  }
+
+  void sendMinimised(bool minimised) {
+    platform::Event event;
+    event.type = minimised ? platform::EventType::Minimised : platform::EventType::Restored;
+    event.minimised = minimised;
+    app::windowProcedure(*player_, event);
+  }
 
   void SetUp() override {
     GlTest::SetUp();
@@ -46,16 +47,20 @@ class FrameDriver : public GlTest {
     // The start-up reads the generated textures, as the player does, from bin/.
     ASSERT_EQ(chdir(ZENTROVA_BINARY_DIR "/bin"), 0);
     std::string error;
-    ASSERT_TRUE(app::startHeadlessShow(gl_.width, gl_.height, counter, MusicSource{}, error)) << error;
+    app::prepareHeadlessShow(show_, gl_.width, gl_.height, 60);
+    show::ShowClock clock;
+    clock.counter = counter;
+    clock.playMusic = false;
+    ASSERT_TRUE(show::start(show_, clock, error)) << error;
   }
 
   // One idle pass of the loop, one sixtieth of a second after the last.
-  static void pass() {
+  void pass() {
     ++frame;
-    if (app::runIdlePass() == app::FrameEnd::ShowEnded) ++endCalls;
+    if (app::idlePass(*player_) == show::FrameEnd::ShowEnded) ++endCalls;
   }
   // Passes until one ended the show; false if none did within `limit` passes.
-  static bool runToTheEnd(int limit) {
+  bool runToTheEnd(int limit) {
     for (int i = 0; i < limit && endCalls == 0; ++i) pass();
     return endCalls == 1;
   }
@@ -65,58 +70,58 @@ int FrameDriver::endCalls = 0;
 
 TEST_F(FrameDriver, EndsByItselfAfterDemoTime74WithAFadeOf2Point85Seconds) {
   double before = 0.0;
-  while (!app::show().ending && frame < 6000) {
-    before = app::show().demoClock.demoTime;
+  while (!show_.ending && frame < 6000) {
+    before = show_.demoClock.demoTime;
     pass();
   }
-  ASSERT_TRUE(app::show().ending);
-  EXPECT_LE(before, app::kShowEnd);
-  EXPECT_GT(app::show().demoClock.demoTime, app::kShowEnd);
-  EXPECT_DOUBLE_EQ(app::show().fadeStart, app::show().demoClock.demoTime);  // the first fade frame
-  EXPECT_LT(app::show().fadeStart, app::kShowEnd + 1.0 / 60.0 + 1e-9);
+  ASSERT_TRUE(show_.ending);
+  EXPECT_LE(before, show::kShowEnd);
+  EXPECT_GT(show_.demoClock.demoTime, show::kShowEnd);
+  EXPECT_DOUBLE_EQ(show_.fadeStart, show_.demoClock.demoTime);  // the first fade frame
+  EXPECT_LT(show_.fadeStart, show::kShowEnd + 1.0 / 60.0 + 1e-9);
 
   ASSERT_TRUE(runToTheEnd(1000));
-  const double fadeLength = app::show().demoClock.demoTime - app::show().fadeStart;
+  const double fadeLength = show_.demoClock.demoTime - show_.fadeStart;
   EXPECT_GT(fadeLength, kFadeLength);
   EXPECT_LT(fadeLength, kFadeLength + 1.0 / 60.0);
-  EXPECT_EQ(app::show().framesDrawn, frame);
+  EXPECT_EQ(show_.framesDrawn, frame);
 }
 
 TEST_F(FrameDriver, EscapeStartsTheFadeOnTheNextFrameAndOnlyOnce) {
   for (int i = 0; i < 30; ++i) pass();
   sendKey(platform::EventType::KeyDown);
   pass();  // draws, then sees Escape
-  EXPECT_TRUE(app::show().ending);
-  EXPECT_LT(app::show().fadeStart, 0.0);
-  const double pressedAt = app::show().demoClock.demoTime;
+  EXPECT_TRUE(show_.ending);
+  EXPECT_LT(show_.fadeStart, 0.0);
+  const double pressedAt = show_.demoClock.demoTime;
 
   pass();  // the first fade frame
-  const double firstFadeFrame = app::show().demoClock.demoTime;
+  const double firstFadeFrame = show_.demoClock.demoTime;
   EXPECT_GT(firstFadeFrame, pressedAt);
-  EXPECT_DOUBLE_EQ(app::show().fadeStart, firstFadeFrame);
+  EXPECT_DOUBLE_EQ(show_.fadeStart, firstFadeFrame);
   for (int i = 0; i < 10; ++i) pass();  // still held
   sendKey(platform::EventType::KeyUp);
-  EXPECT_DOUBLE_EQ(app::show().fadeStart, firstFadeFrame);
-  EXPECT_TRUE(app::show().ending);
+  EXPECT_DOUBLE_EQ(show_.fadeStart, firstFadeFrame);
+  EXPECT_TRUE(show_.ending);
 
   ASSERT_TRUE(runToTheEnd(1000));
-  EXPECT_NEAR(app::show().demoClock.demoTime - firstFadeFrame, kFadeLength, 1.0 / 60.0);
+  EXPECT_NEAR(show_.demoClock.demoTime - firstFadeFrame, kFadeLength, 1.0 / 60.0);
 }
 
 TEST_F(FrameDriver, MinimisedDrawsNothingAndTheClockCatchesUpOnRestore) {
   for (int i = 0; i < 10; ++i) pass();
-  const long long drawn = app::show().framesDrawn;
-  const double demoTime = app::show().demoClock.demoTime;
+  const long long drawn = show_.framesDrawn;
+  const double demoTime = show_.demoClock.demoTime;
 
   sendMinimised(true);
   for (int i = 0; i < 120; ++i) pass();  // two seconds minimised
-  EXPECT_EQ(app::show().framesDrawn, drawn);
-  EXPECT_DOUBLE_EQ(app::show().demoClock.demoTime, demoTime);
+  EXPECT_EQ(show_.framesDrawn, drawn);
+  EXPECT_DOUBLE_EQ(show_.demoClock.demoTime, demoTime);
 
   sendMinimised(false);
   pass();
-  EXPECT_NEAR(app::show().demoClock.dt, 121.0 / 60.0, 1e-9);  // the whole pause in one step
-  EXPECT_FALSE(app::show().ending);
+  EXPECT_NEAR(show_.demoClock.dt, 121.0 / 60.0, 1e-9);  // the whole pause in one step
+  EXPECT_FALSE(show_.ending);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "app/headless_driver.h"
-#include "app/show_state.h"
 #include "gfx/draw.h"
 #include "support/frame_compare.h"
 
@@ -60,14 +59,14 @@ std::vector<std::vector<uint8_t>> drawMoments(gfx::Renderer renderer, bool overl
     return frames;
   }
   EXPECT_EQ(run.renderer, renderer) << "the " << gfx::rendererName(renderer) << " renderer did not start";
-  app::show().settings.overlayEnabled = overlay;
+  run.show->settings.overlayEnabled = overlay;
   for (size_t i = 0; i < count; ++i) {
     const double time = kMoments[i].demoTime;
     // Unseen up to the last step before the moment, then the frame itself.
-    while (app::headlessDemoTime() + 1.5 / kFps < time) {
+    while (app::headlessDemoTime(run) + 1.5 / kFps < time) {
       if (!app::stepHeadlessFrame(run, true)) break;
     }
-    while (app::headlessDemoTime() < time) {
+    while (app::headlessDemoTime(run) < time) {
       if (!app::stepHeadlessFrame(run)) break;
     }
     frames.emplace_back();

@@ -5,8 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/gl_window.h"
-#include "app/show_state.h"
+#include "app/desktop_events.h"
+#include "app/desktop_player.h"
+#include "show/picture_view.h"
 #include "support/gl_fixture.h"
 
 namespace {
@@ -14,19 +15,25 @@ namespace {
 using platform::EventType;
 using platform::Key;
 
+// The player record the events go to (its show never starts here).
+app::DesktopPlayer& player() {
+  static const auto record = std::make_unique<app::DesktopPlayer>();
+  return *record;
+}
+
 app::EventResult send(EventType type, Key key = Key::None, bool minimised = false) {
   platform::Event event;
   event.type = type;
   event.key = key;
   event.minimised = minimised;
-  return app::windowProcedure(event);
+  return app::windowProcedure(player(), event);
 }
 
 app::EventResult sendSize(int width, int height) {
   platform::Event event;
   event.type = EventType::Resized;
   event.size = {width, height};
-  return app::windowProcedure(event);
+  return app::windowProcedure(player(), event);
 }
 
 TEST(WindowProcedure, KeyTableFollowsKeyDownAndUp) {
@@ -34,11 +41,11 @@ TEST(WindowProcedure, KeyTableFollowsKeyDownAndUp) {
     const int index = platform::keyIndex(key);
     SCOPED_TRACE(index);
     EXPECT_EQ(send(EventType::KeyDown, key), app::EventResult::Handled);
-    EXPECT_TRUE(app::show().keys[index]);
+    EXPECT_TRUE(player().keys[index]);
     send(EventType::KeyDown, key);  // auto-repeat keeps it down
-    EXPECT_TRUE(app::show().keys[index]);
+    EXPECT_TRUE(player().keys[index]);
     EXPECT_EQ(send(EventType::KeyUp, key), app::EventResult::Handled);
-    EXPECT_FALSE(app::show().keys[index]);
+    EXPECT_FALSE(player().keys[index]);
   }
 }
 
@@ -60,9 +67,9 @@ TEST(WindowProcedure, ActiveMeansNotMinimised) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(send(c.type, Key::None, c.minimised), app::EventResult::Handled);
-    EXPECT_EQ(app::show().active, c.active);
+    EXPECT_EQ(player().active, c.active);
   }
-  app::show().active = true;
+  player().active = true;
 }
 
 TEST(WindowProcedure, OnlyACloseRequestQuits) {
@@ -71,7 +78,7 @@ TEST(WindowProcedure, OnlyACloseRequestQuits) {
     EXPECT_EQ(send(type, Key::Escape), app::EventResult::Handled) << static_cast<int>(type);
   }
   EXPECT_EQ(send(EventType::CloseRequested), app::EventResult::Quit);
-  app::show().active = true;
+  player().active = true;
 }
 
 class WindowProcedureGl : public GlTest {};
@@ -84,7 +91,7 @@ TEST_F(WindowProcedureGl, TheScreenSaverIsOffWhileTheWindowHasTheFocus) {
   EXPECT_FALSE(SDL_IsScreenSaverEnabled());
   send(EventType::FocusLost);
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
-  app::show().active = true;
+  player().active = true;
 }
 
 void expectMatrix(GLenum which, const GLdouble (&expected)[16]) {
@@ -131,7 +138,7 @@ TEST_F(WindowProcedureGl, SizePlacesThePictureInTheDrawableAndAspectFromTheSize)
     event.type = EventType::Resized;
     event.size = {c.width, c.height};
     event.drawable = {c.pixelsW, c.pixelsH};
-    EXPECT_EQ(app::windowProcedure(event), app::EventResult::Handled);
+    EXPECT_EQ(app::windowProcedure(player(), event), app::EventResult::Handled);
     GLint viewport[4], scissor[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(viewport[i], c.picture[i]) << "viewport " << i;
@@ -151,7 +158,7 @@ TEST_F(WindowProcedureGl, SizePlacesThePictureInTheDrawableAndAspectFromTheSize)
   }
   // A size change without a drawable (none known yet) keeps the last one.
   EXPECT_EQ(sendSize(320, 240), app::EventResult::Handled);
-  EXPECT_EQ(app::show().view.drawable.width, 800);
+  EXPECT_EQ(player().show.view.drawable.width, 800);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -163,12 +170,12 @@ TEST_F(WindowProcedureGl, TheScenesClearColourNeverPaintsTheBars) {
     glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
   };
-  app::PictureView& view = app::show().view;
+  show::PictureView& view = player().show.view;
   view.drawable = {800, 300};  // wider than 4:3 inside the 800 x 600 context
   glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
   glDisable(GL_SCISSOR_TEST);
   glClear(GL_COLOR_BUFFER_BIT);
-  app::placePicture(view);
+  show::placePicture(view);
   glClear(GL_COLOR_BUFFER_BIT);  // as the scene's background does
   EXPECT_EQ(colourAt(0, 150), 0x000000);
   EXPECT_EQ(colourAt(199, 150), 0x000000);
@@ -180,7 +187,7 @@ TEST_F(WindowProcedureGl, TheScenesClearColourNeverPaintsTheBars) {
   EXPECT_EQ(clear[0], 1.0f) << "the scene's clear colour is kept";
 
   view.drawable = {800, 600};  // filled again: clears reach everywhere
-  app::placePicture(view);
+  show::placePicture(view);
   glClear(GL_COLOR_BUFFER_BIT);
   EXPECT_EQ(colourAt(0, 150), 0xffffff);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -58,12 +58,12 @@ TEST(SceneFrames, WhatTheLayersShowAcrossTheShow) {
   // The bottom of the view shows mostly the background (the water's alpha
   // fades out towards its foot).
   double before = 0.0;
-  while (app::headlessSceneTime() <= 39.9) {
-    before = app::headlessSceneTime();
+  while (app::headlessSceneTime(run) <= 39.9) {
+    before = app::headlessSceneTime(run);
     app::readHeadlessFrame(run, previous);
     ASSERT_TRUE(app::stepHeadlessFrame(run));
   }
-  const double after = app::headlessSceneTime();
+  const double after = app::headlessSceneTime(run);
   app::readHeadlessFrame(run, pixels);
   const Rgb dull = modalColour(previous, kWidth, kHeight - 40, kHeight);
   const Rgb flash = modalColour(pixels, kWidth, kHeight - 40, kHeight);
@@ -76,8 +76,8 @@ TEST(SceneFrames, WhatTheLayersShowAcrossTheShow) {
   EXPECT_LT(flash[1], 90);
 
   // White from 55.33: the most frequent colour of the frame is pure white.
-  while (app::headlessSceneTime() < 55.5) ASSERT_TRUE(app::stepHeadlessFrame(run));
-  EXPECT_GT(app::headlessDemoTime(), 57.0);  // the scene clock runs at 0.9 since 37
+  while (app::headlessSceneTime(run) < 55.5) ASSERT_TRUE(app::stepHeadlessFrame(run));
+  EXPECT_GT(app::headlessDemoTime(run), 57.0);  // the scene clock runs at 0.9 since 37
   app::readHeadlessFrame(run, pixels);
   double share = 0.0;
   EXPECT_EQ(modalColour(pixels, kWidth, 0, kHeight, &share), (Rgb{255, 255, 255}));
@@ -87,8 +87,8 @@ TEST(SceneFrames, WhatTheLayersShowAcrossTheShow) {
   while (app::stepHeadlessFrame(run)) {
   }
   EXPECT_TRUE(run.ended);
-  EXPECT_GT(app::headlessDemoTime(), 74.0 + 2.85);
-  EXPECT_LT(app::headlessDemoTime(), 74.0 + 2.86 + 0.1);
+  EXPECT_GT(app::headlessDemoTime(run), 74.0 + 2.85);
+  EXPECT_LT(app::headlessDemoTime(run), 74.0 + 2.86 + 0.1);
 }
 
 }  // namespace

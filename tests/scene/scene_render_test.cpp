@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/frame_info.h"
+#include "show/frame_info.h"
 #include "gfx/render_target.h"
 #include "gl_feedback.h"
 #include "scene/engine.h"

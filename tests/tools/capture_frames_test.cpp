@@ -70,7 +70,7 @@ TEST(CaptureFrames, FrameKIsWhatTheFrameDriverDrawsAtDemoTimeKOverFps) {
     // Stop on the first frame at or after half a step before k/fps: frame k.
     ASSERT_TRUE(app::runHeadlessUntil(run, (static_cast<double>(k) - 0.5) / kFps));
     ASSERT_EQ(run.counter.frames, k);
-    EXPECT_NEAR(app::headlessDemoTime(), static_cast<double>(k) / kFps, 1e-9);
+    EXPECT_NEAR(app::headlessDemoTime(run), static_cast<double>(k) / kFps, 1e-9);
     app::readHeadlessFrame(run, rgba);
 
     std::vector<uint8_t> rgb;

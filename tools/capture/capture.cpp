@@ -10,10 +10,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/fade.h"
-#include "app/show_start.h"
 #include "app/headless_driver.h"
-#include "app/show_state.h"
+#include "show/fade.h"
 #include "capture/downscale.h"
 #include "capture/host.h"
 #include "capture/frame_queue.h"
@@ -42,10 +40,11 @@ double secondsSince(Clock::time_point start) {
 
 // The volume the player's fade-out sets on the frame just drawn (255 before
 // the fade), from the very function the fade step uses.
-int volumeAfterFrame() {
-  if (!app::show().ending || app::show().fadeStart < 0.0) return 255;
-  double fadeStart = app::show().fadeStart;
-  return app::fadeLevel(app::headlessDemoTime(), fadeStart).volume;
+int volumeAfterFrame(const app::HeadlessRun& run) {
+  const show::Show& shown = *run.show;
+  if (!shown.ending || shown.fadeStart < 0.0) return 255;
+  double fadeStart = shown.fadeStart;
+  return show::fadeLevel(shown.demoClock.demoTime, fadeStart).volume;
 }
 
 bool writeFloats(const std::string& path, const std::vector<float>& samples, std::string& error) {
@@ -208,8 +207,8 @@ bool checkInputs(CaptureJob& job, CaptureReport& report, std::string& error) {
   }
   job.dataFolder.entered = true;
   // Music as the player plays it by default: with the build's sound setting.
-  report.withMusic = job.toVideo && app::ShowSettings{}.soundEnabled;
-  const bool loaded = (!report.withMusic || loadMusic(app::kMusicFile, job.music, error)) &&
+  report.withMusic = job.toVideo && show::ShowSettings{}.soundEnabled;
+  const bool loaded = (!report.withMusic || loadMusic(show::kMusicFile, job.music, error)) &&
                       app::openHeadlessRun(job.show.run, job.width * job.scale, job.height * job.scale, job.fps,
                                            error, job.options.renderer, app::PictureFit{job.scale, job.options.stretch});
   if (!loaded) {
@@ -300,14 +299,14 @@ bool drawFrame(CaptureJob& job, CaptureReport& report, std::string& error) {
   const auto stepStart = Clock::now();
   if (!app::stepHeadlessFrame(job.show.run, !written || job.settings.discardAll)) return false;
   job.frame = next;
-  job.volumes.push_back(volumeAfterFrame());
+  job.volumes.push_back(volumeAfterFrame(job.show.run));
   if (!written) {
     report.skipSeconds += secondsSince(stepStart);
     return true;
   }
   if (report.firstFrame == 0) report.firstFrame = job.frame;
   report.lastFrame = job.frame;
-  report.lastDemoTime = app::headlessDemoTime();
+  report.lastDemoTime = app::headlessDemoTime(job.show.run);
   if (job.capturing()) {
     const auto readStart = Clock::now();
     gfx::queueReadback(job.readback.readback, job.frame);
@@ -373,7 +372,7 @@ bool finishWriting(CaptureJob& job, CaptureReport& report, bool ok, std::string&
     std::snprintf(text, sizeof text,
                   "the show ends with frame %lld (demo time %.3f s), before the first frame asked for (frame "
                   "%lld, demo time %.3f s)",
-                  static_cast<long long>(job.frame), app::headlessDemoTime(), static_cast<long long>(job.span.first),
+                  static_cast<long long>(job.frame), app::headlessDemoTime(job.show.run), static_cast<long long>(job.span.first),
                   static_cast<double>(job.span.first) / job.fps);
     error = text;
     ok = false;

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "app/fade.h"
-#include "app/show_end.h"
-#include "app/fixed_step.h"
+#include "show/fixed_step.h"
+#include "show/show_end.h"
+#include "show/timeline.h"
 #include "cli/command_line.h"
 #include "timing/demo_clock.h"
 
@@ -78,23 +78,8 @@ const char* containerFormat(VideoContainer container) {
 }
 
 int64_t showLastFrame(int fps) {
-  app::FixedStepCounter counter;
-  counter.framesPerSecond = fps;
-  DemoClock clock;
-  clock.timer.source = app::fixedStepSource(counter);
-  clock.start();
-  double fadeStart = -1.0;
-  bool ending = false;
-  // The show lasts under 80 demo seconds; the bound only guards the loop.
-  const int64_t limit = static_cast<int64_t>(fps) * 1000;
-  for (counter.frames = 1; counter.frames <= limit; ++counter.frames) {
-    clock.advance();
-    // The frame driver's own end rule and fade (renderFrame).
-    if (app::fadeOutRuns(clock.demoTime, ending) && app::fadeLevel(clock.demoTime, fadeStart).finished) {
-      return counter.frames;
-    }
-  }
-  return kNoLastFrame;
+  // The show's own end rule and fade, on the fixed-step clock.
+  return show::showLastFrame(fps);
 }
 
 std::string captureUsage() {
@@ -263,7 +248,7 @@ FrameSpan selectFrames(const CaptureOptions& options) {
   FrameSpan span;
   const double fps = options.fps;
   const double from = options.at >= 0.0 ? options.at : options.from;
-  if (from >= 0.0) span.first = app::firstFrameAtOrAfter(from, options.fps);
+  if (from >= 0.0) span.first = show::firstFrameAtOrAfter(from, options.fps);
   if (options.at >= 0.0) {
     span.last = span.first;
   } else if (options.to >= 0.0) {

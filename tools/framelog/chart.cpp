@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/show_end.h"
+#include "show/show_end.h"
 #include "scene/scene_clock.h"
 #include "capture/host.h"
 #include "capture/temp_file.h"
@@ -34,7 +34,7 @@ std::vector<Marker> showSections() {
   };
   std::vector<Marker> markers;
   for (const auto& s : scene) markers.push_back({demoTimeAtScene(s.sceneTime), s.label});
-  markers.push_back({app::kShowEnd, "fade-out"});
+  markers.push_back({show::kShowEnd, "fade-out"});
   return markers;
 }
 

@@ -2,7 +2,7 @@
 // The fade-out at the end of the show and the brightening overlay, drawn by
 // the frame driver over the scene's picture.
 
-namespace app {
+namespace show {
 
 // Fade progress per second of demo time (a single-precision constant).
 constexpr double fadeRate = 0.35f;
@@ -17,11 +17,11 @@ struct FadeLevel {
 };
 FadeLevel fadeLevel(double demoTime, double& fadeStart);
 
-// One fade-out frame: volume and darkening. Returns true when the fade has
-// finished: the show has ended and the frame goes no further.
-bool fadeOutStep();
+// Darkens the whole picture: every colour channel times (1 - fade), fade
+// 0 .. 1, through the window's projection.
+void drawFadeOut(double fade);
 
 // Adds 0.018 to every colour channel of the whole picture.
 void drawOverlay();
 
-}  // namespace app
+}  // namespace show

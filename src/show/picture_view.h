@@ -1,12 +1,13 @@
 #pragma once
 // The show's picture in the surface it is drawn on: the window's GL
-// drawable (which follows resizing and fullscreen) or a headless frame.
-// The picture keeps its 4:3 shape with black bars (geometry/letterbox.h)
-// unless a capture asks for the old stretched view.
+// drawable (which follows resizing and fullscreen), the page's canvas or a
+// headless frame. The picture keeps its 4:3 shape with black bars
+// (geometry/letterbox.h) unless a capture asks for the old stretched view.
+// And the window's projection, the one rule for the view and the fade-out.
 #include "geometry/letterbox.h"
 #include "platform/window.h"
 
-namespace app {
+namespace show {
 
 struct PictureView {
   platform::Size drawable;  // the surface in pixels
@@ -26,4 +27,14 @@ PixelRect pictureRect(const PictureView& view);
 // surface and is already placed.
 void placePicture(PictureView& view);
 
-}  // namespace app
+// The picture placed in the view's drawable, projection of 45 degrees with
+// aspect width / height (height 0 counts as 1), identity model-view. The
+// driver calls it when the surface changes size.
+void resizeView(PictureView& view, int width, int height);
+
+// The window's projection: 45 degrees vertically with `aspect` (width /
+// height), near 0.1 (single precision), far 100; identity model-view
+// selected.
+void loadWindowProjection(double aspect);
+
+}  // namespace show

@@ -1,10 +1,17 @@
-#include "app/picture_view.h"
+#include "show/picture_view.h"
 
 #include <algorithm>
 
+#include "gfx/draw.h"
 #include "gfx/picture_area.h"
 
-namespace app {
+namespace show {
+
+namespace {
+// The window's projection: near plane a single-precision constant.
+constexpr float kNearPlane = 0.1f;
+constexpr double kFarPlane = 100.0;
+}  // namespace
 
 PixelRect pictureRect(const PictureView& view) {
   const int width = std::max(view.drawable.width, 1), height = std::max(view.drawable.height, 1);
@@ -29,4 +36,12 @@ void placePicture(PictureView& view) {
   view.held = !fills;
 }
 
-}  // namespace app
+void resizeView(PictureView& view, int width, int height) {
+  if (height == 0) height = 1;
+  placePicture(view);
+  loadWindowProjection(static_cast<double>(width) / static_cast<double>(height));
+}
+
+void loadWindowProjection(double aspect) { gfx::loadPerspectiveView(45.0, aspect, kNearPlane, kFarPlane); }
+
+}  // namespace show

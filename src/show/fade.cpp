@@ -1,14 +1,12 @@
 // The fade-out at the end of the show and the brightening overlay.
 #include "gfx/draw.h"
 
-#include "app/fade.h"
-#include "app/gl_window.h"
-#include "app/show_state.h"
+#include "show/fade.h"
 #include "geometry/clamp.h"
 #include "scene/draw_helpers.h"
-#include "timing/sound.h"
+#include "show/picture_view.h"
 
-namespace app {
+namespace show {
 namespace {
 // A single-precision constant used in double arithmetic.
 constexpr float kFadeDone = 0.999f;
@@ -24,11 +22,7 @@ FadeLevel fadeLevel(double demoTime, double& fadeStart) {
   return level;
 }
 
-bool fadeOutStep() {
-  const FadeLevel level = fadeLevel(show().demoClock.demoTime, show().fadeStart);
-  if (show().settings.soundEnabled) sound::setVolume(level.volume);
-
-  // Darken: multiply the picture by (1 - fade).
+void drawFadeOut(double fadeLevel) {
   gfx::pushState();
   loadWindowProjection(1.0);
   gfx::pushMatrix();
@@ -38,15 +32,13 @@ bool fadeOutStep() {
   gfx::enable(gfx::Capability::Blend);
   gfx::blendFunc(gfx::BlendFactor::Zero, gfx::BlendFactor::OneMinusSrcColor);
   gfx::disable(gfx::Capability::Lighting);
-  const auto fade = static_cast<float>(level.fade);
+  const auto fade = static_cast<float>(fadeLevel);
   gfx::colour(fade, fade, fade);
   gfx::disable(gfx::Capability::Texture2D);
   const double angle = 0.0, size = 50.0;  // covers the whole view at this distance
   drawFacingQuad(angle, size, size);
   gfx::popMatrix();
   gfx::popState();
-
-  return level.finished;
 }
 
 void drawOverlay() {
@@ -69,4 +61,4 @@ void drawOverlay() {
   gfx::popState();
 }
 
-}  // namespace app
+}  // namespace show

@@ -1,18 +1,17 @@
-#include "app/show_main.h"
+#include "app/desktop_player.h"
 
 #include <filesystem>
 #include <string>
 
-#include "app/frame_driver.h"
-#include "app/run_report.h"
-#include "app/show_start.h"
-#include "app/gl_window.h"
+#include "app/desktop_events.h"
+#include "app/desktop_window.h"
 #include "app/show_failure.h"
-#include "app/show_files.h"
-#include "app/show_state.h"
 #include "cli/data_dir.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/window.h"
+#include "show/run_report.h"
+#include "show/show_files.h"
 
 namespace app {
 
@@ -20,10 +19,10 @@ namespace {
 
 // Takes the command line's choices into the show's settings. Relative file
 // names are the viewer's, taken from where the player was started.
-void applyOptions(const PlayerOptions& options, ShowSettings& settings) {
+void applyOptions(const PlayerOptions& options, show::ShowSettings& settings) {
   if (options.noSound) settings.soundEnabled = false;
   if (options.overlay) settings.overlayEnabled = true;
-  if (options.report || reportAskedByEnvironment()) settings.reportRun = true;
+  if (options.report || show::reportAskedByEnvironment()) settings.reportRun = true;
   settings.multisamples = options.multisamples;
   settings.vsync = !options.noVsync;
   if (!options.renderer.empty()) gfx::parseRenderer(options.renderer, settings.renderer);
@@ -53,7 +52,7 @@ bool enterDataFolder(const PlayerOptions& options, ShowFailure& failure) {
     failure = startUpFailure(dataDir + ": cannot enter the data folder: " + entered.message());
     return false;
   }
-  if (!checkShowFiles(dataDir, error)) {
+  if (!show::checkShowFiles(dataDir, error)) {
     failure = startUpFailure(error);
     return false;
   }
@@ -63,8 +62,8 @@ bool enterDataFolder(const PlayerOptions& options, ShowFailure& failure) {
 // The screen: by option, or the viewer's answer to the fullscreen question.
 // The window's corners are set from the fullscreen setting before the
 // question, as they always were.
-bool chooseScreen(const PlayerOptions& options, ShowState& state, ShowFailure& failure) {
-  ShowSettings& settings = state.settings;
+bool chooseScreen(const PlayerOptions& options, show::Show& state, ShowFailure& failure) {
+  show::ShowSettings& settings = state.settings;
   bool& fullscreen = settings.fullscreen;
   state.frameInfo.windowBottomRight = Vector(800.0, 600.0, 0.0, 1);
   state.frameInfo.windowTopLeft = fullscreen ? Vector(0.0, 0.0, 0.0, 1) : Vector(30.0, 30.0, 0.0, 1);
@@ -112,47 +111,68 @@ platform::Size windowSize(const PlayerOptions& options, FrameInfo& frameInfo) {
                                          frameInfo.windowTopLeft.y + options.windowHeight, 0.0, 1);
     return {options.windowWidth, options.windowHeight};
   }
-  if (smallWindow) return {512, 384};
-  if (largeWindow) return {1024, 768};
+  if (show::smallWindow) return {512, 384};
+  if (show::largeWindow) return {1024, 768};
   return {800, 600};
 }
 
-// Handles every waiting window event, then draws a frame and swaps, until
-// the viewer closes the window or the show ends.
-void runFrameLoop() {
+// Handles every waiting window event, then draws a frame and presents it,
+// until the viewer closes the window or the show ends.
+void runFrameLoop(DesktopPlayer& player) {
   for (;;) {
     platform::Event event;
     while (platform::pollEvent(event)) {
-      if (windowProcedure(event) == EventResult::Quit) return;
+      if (windowProcedure(player, event) == EventResult::Quit) return;
     }
     // The fade-out is over: the last frame is not shown.
-    if (runIdlePass() == FrameEnd::ShowEnded && !restartIfLooping()) return;
-    swapWindowBuffers();
-    reportFirstFrameIfAsked();
-    reportScreenIfAsked();
+    if (idlePass(player) == show::FrameEnd::ShowEnded && !show::restartIfLooping(player.show)) return;
+    presentFrame(player.window);
+    show::reportFirstFrameIfAsked(player.show, player.window.surface);
+    show::reportScreenIfAsked(player.show, platform::windowMode(player.window.window));
   }
+}
+
+// The show's start on the window's context: the platform's counter, the
+// music with sound; the cursor hidden over the show.
+bool startOnWindow(DesktopPlayer& player, ShowFailure& failure) {
+  std::string error;
+  bool soundFailed = false;
+  if (!show::start(player.show, show::ShowClock{}, error, &soundFailed)) {
+    failure = soundFailed ? soundFailure(error) : startUpFailure(error);
+    return false;
+  }
+  platform::setCursorVisible(false);
+  return true;
 }
 
 }  // namespace
 
-bool showMain(const PlayerOptions& options, ShowFailure& failure) {
-  ShowState& state = show();
+show::FrameEnd idlePass(DesktopPlayer& player) {
+  const show::FrameEnd end = player.active ? show::frame(player.show) : show::FrameEnd::Continue;
+  if (end == show::FrameEnd::ShowEnded) return end;
+  if (player.keys[platform::keyIndex(platform::Key::Escape)]) show::requestEnd(player.show);
+  return end;
+}
+
+bool runPlayer(const PlayerOptions& options, ShowFailure& failure) {
+  // On the heap: the show's texture table is large.
+  const auto player = std::make_unique<DesktopPlayer>();
+  show::Show& state = player->show;
   applyOptions(options, state.settings);
   if (!enterDataFolder(options, failure)) return false;
   if (!chooseScreen(options, state, failure)) return false;
   const platform::Size size = windowSize(options, state.frameInfo);
-  if (!createWindow(" = Zentrova 2006  . Vyq / Halvo 2006 = ", size.width, size.height, 32,
+  if (!createWindow(player->window, state, " = Zentrova 2006  . Vyq / Halvo 2006 = ", size.width, size.height, 32,
                     state.settings.fullscreen, failure)) {
     return false;
   }
-  if (!startShow(state, failure)) {
-    destroyWindow();  // first, so that the box is not hidden behind the window
+  if (!startOnWindow(*player, failure)) {
+    destroyWindow(player->window);  // first, so that the box is not hidden behind the window
     return false;
   }
-  runFrameLoop();
-  closeSound();
-  destroyWindow();
-  reportRunIfAsked();
+  runFrameLoop(*player);
+  show::stop(state);
+  destroyWindow(player->window);
   return true;
 }
 

@@ -5,7 +5,27 @@
 
 #include <string>
 
-namespace app {
+#include "geometry/letterbox.h"
+#include "platform/window.h"
+
+namespace show {
+
+struct Show;
+
+// What the report has said: the first frame, and the screen last reported.
+struct RunReport {
+  bool firstFrameReported = false;
+  PixelRect reportedPicture;
+  platform::Size reportedDrawable;
+  platform::WindowMode reportedMode = platform::WindowMode::Window;
+};
+
+// What the window's surface got from the driver, for the first frame's line.
+struct SurfaceFacts {
+  platform::SwapSync swapSync = platform::SwapSync::Off;
+  std::string swapSyncRefusal;  // why the driver refused vsync; empty if it did not
+  int samples = 0;              // multisamples the surface got
+};
 
 // What the surface got, in the report's words: "4 samples a pixel", or
 // `none` without multisampling.
@@ -17,15 +37,15 @@ bool reportAskedByEnvironment();
 
 // One line with the renderer, and one with the frames drawn, the demo time,
 // the fade start and the last clock step; the music lock when measured.
-void reportRunIfAsked();
+void reportRunIfAsked(const Show& show);
 
 // "first frame shown" once, after the first frame drawn has been swapped to
 // the screen, with the vsync and multisampling the driver gave.
-void reportFirstFrameIfAsked();
+void reportFirstFrameIfAsked(Show& show, const SurfaceFacts& surface);
 
 // After a frame was swapped: the screen (window or desktop fullscreen), the
 // drawable and the picture's place in it, whenever they differ from the last
-// frame reported (the first frame included).
-void reportScreenIfAsked();
+// frame reported (the first frame included). `mode` is the window's now.
+void reportScreenIfAsked(Show& show, platform::WindowMode mode);
 
-}  // namespace app
+}  // namespace show

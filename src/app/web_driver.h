@@ -1,9 +1,11 @@
 #pragma once
-// The show in a web page. The page (web/page.js) asks the fullscreen
-// question, fetches the show's files into the program's file system and then
-// calls one of these; the work is done in the browser's frame callbacks, and
-// the page hears of each step through platform::tellPage ("preparing",
-// "playing", "ended", "frame-ready", "error"). Nothing here waits.
+// The show in a web page: the driver that owns a show, the page's canvas
+// with its WebGL 2 context, and the browser's frame callback. The page
+// (web/page.js) asks the fullscreen question, fetches the show's files into
+// the program's file system and then calls one of these; the work is done in
+// the browser's frame callbacks, and the page hears of each step through
+// platform::tellPage ("preparing", "playing", "ended", "frame-ready",
+// "error"). Nothing here waits.
 #include <string>
 
 namespace app {
@@ -14,14 +16,14 @@ namespace app {
 void startWebShow(bool fullscreen);
 
 // Renders the one frame the player shows at demo time `atText` (seconds,
-// "0" to "74") as zentrova-capture --at does: the show stepped from 0 at
-// 1/60 s without drawing and without sound, then that frame drawn into an
+// "0" to "74") as zentrova-capture --at does (the show set to that time on
+// the fixed-step rule at 60 frames a second, without sound), into an
 // 800 x 600 canvas that keeps it for reading. A value that is not such a
 // time is told to the page as an error.
 void renderWebFrameAt(const std::string& atText);
 
 // The viewer asked for the end in a way the program cannot see as a key
-// (the browser takes Escape to leave fullscreen): the same as Escape.
+// (the browser takes Escape to leave fullscreen): the show's end request.
 void requestWebShowEnd();
 
 // The running show's demo time and the frames drawn (0 before a show).

@@ -3,7 +3,7 @@
 // every picture, so that one message names all that are missing or bad.
 #include <string>
 
-namespace app {
+namespace show {
 
 // Checks, relative to the working directory (the data folder `dataDir`),
 // that the music file can be opened and that every texture file decodes.
@@ -11,4 +11,4 @@ namespace app {
 // and what is wrong with it.
 bool checkShowFiles(const std::string& dataDir, std::string& error);
 
-}  // namespace app
+}  // namespace show

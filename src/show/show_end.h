@@ -2,7 +2,7 @@
 // When the show ends, for the frame driver, the player's options and the
 // capture tool alike.
 
-namespace app {
+namespace show {
 
 // Demo time at which the show ends and the fade-out begins, seconds.
 constexpr double kShowEnd = 74.0;
@@ -15,4 +15,4 @@ inline bool fadeOutRuns(double demoTime, bool& ending) {
   return ending;
 }
 
-}  // namespace app
+}  // namespace show

@@ -1,15 +1,15 @@
-#include "app/show_files.h"
+#include "show/show_files.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "app/show_start.h"
+#include "show/show.h"
 #include "gfx/jpeg_decoder.h"
 #include "scene/scene.h"
 
-namespace app {
+namespace show {
 
 bool checkShowFiles(const std::string& dataDir, std::string& error) {
   std::vector<std::string> problems;
@@ -32,4 +32,4 @@ bool checkShowFiles(const std::string& dataDir, std::string& error) {
   return false;
 }
 
-}  // namespace app
+}  // namespace show

@@ -1,15 +1,16 @@
 #pragma once
 // The show's settings, one record. Their defaults are the build settings; the
-// player's command line may change them before the window is made, and the
-// viewer's answer and the windowed fallback of the window creation clear
-// `fullscreen`. Nothing changes them once the show runs (Alt+Return changes
-// the window itself, not these).
+// driver sets them before the show starts (the player from its command line,
+// the viewer's answer and the windowed fallback of the window creation
+// clearing `fullscreen`). Nothing changes them once the show runs
+// (Alt+Return changes the window itself, not these), but for the renderer,
+// which the drawing layer's start may fall back from.
 #include <string>
 
-#include "app/build_settings.h"
+#include "show/build_settings.h"
 #include "gfx/draw.h"
 
-namespace app {
+namespace show {
 
 // The window's size presets: 512 x 384 with smallWindow, else 1024 x 768
 // with largeWindow, else 800 x 600.
@@ -29,6 +30,7 @@ struct ShowSettings {
   double startTime = 0.0;                         // demo time the show begins at, seconds
   bool loopShow = false;                          // start again after the fade-out
   gfx::Renderer renderer = gfx::defaultRenderer();  // how the pictures are drawn
+  int stepRate = 60;                              // frames a second of the fixed-step rule seeks draw by
 };
 
-}  // namespace app
+}  // namespace show

@@ -1,0 +1,42 @@
+#include "app/desktop_events.h"
+
+#include "app/desktop_player.h"
+#include "platform/window.h"
+#include "show/picture_view.h"
+
+namespace app {
+
+EventResult windowProcedure(DesktopPlayer& player, const platform::Event& event) {
+  using platform::EventType;
+  switch (event.type) {
+    case EventType::FocusGained:
+      platform::allowScreenSaver(false);  // no screen saver, no monitor power-down
+      player.active = !event.minimised;
+      break;
+    case EventType::FocusLost:
+      platform::allowScreenSaver(true);
+      player.active = !event.minimised;
+      break;
+    case EventType::Minimised:
+    case EventType::Restored:
+      player.active = !event.minimised;
+      break;
+    case EventType::CloseRequested:
+      return EventResult::Quit;
+    case EventType::KeyDown:
+      player.keys[platform::keyIndex(event.key)] = true;
+      if (event.key == platform::Key::Return && event.withAlt && !event.repeated)
+        toggleDesktopFullscreen(player.window, player.show.view);
+      break;
+    case EventType::KeyUp:
+      player.keys[platform::keyIndex(event.key)] = false;
+      break;
+    case EventType::Resized:
+      if (event.drawable.width > 0 && event.drawable.height > 0) player.show.view.drawable = event.drawable;
+      show::resizeView(player.show.view, event.size.width, event.size.height);
+      break;
+  }
+  return EventResult::Handled;
+}
+
+}  // namespace app

@@ -1,0 +1,257 @@
+#include "app/web_driver.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/command_line.h"
+#include "gfx/draw.h"
+#include "gfx/renderer_start.h"
+#include "platform/events.h"
+#include "platform/gl_context.h"
+#include "platform/web/page.h"
+#include "platform/web/web_audio.h"
+#include "platform/window.h"
+#include "show/fixed_step.h"
+#include "show/picture_view.h"
+#include "show/show.h"
+#include "show/show_end.h"
+#include "show/show_files.h"
+
+namespace app {
+
+namespace {
+
+// The still frame's canvas, the size zentrova-capture renders by default.
+constexpr int kStillWidth = 800;
+constexpr int kStillHeight = 600;
+
+enum class Stage {
+  Idle,       // no show (before the first, after the end or an error)
+  Preparing,  // the start runs on the next frame callback
+  Playing,    // the show with music
+  Still,      // the still frame is drawn on the next frame callback
+};
+
+// The page's driver, one record: the browser calls the entry points above
+// without a handle, so the driver keeps its one run here.
+struct WebDriver {
+  Stage stage = Stage::Idle;
+  bool still = false;       // a still frame (?at=T), no sound
+  double stillTime = 0.0;   // its demo time, seconds
+  bool fullscreen = false;  // the viewer's answer
+  int waitFrames = 0;       // frame callbacks left before the start (the page paints first)
+  show::FixedStepCounter counter;  // the still frame's virtual clock
+  bool toldPlaying = false;
+  bool active = true;  // the page is shown
+  std::unique_ptr<show::Show> show;
+  platform::Window* window = nullptr;
+  platform::GlContext glContext = nullptr;
+};
+
+WebDriver driver;
+
+// The canvas and its context go; a still frame's are kept for the page to
+// read until the next run starts.
+void releaseCanvas() {
+  if (driver.glContext) {
+    if (driver.show) show::dropGpuObjects(*driver.show, false);
+    gfx::stopDrawing();
+    platform::makeGlCurrent(nullptr, nullptr);
+    platform::deleteGlContext(driver.glContext);
+    driver.glContext = nullptr;
+  }
+  platform::destroyWindow(driver.window);
+  driver.window = nullptr;
+}
+
+void endRun(const char* event, const std::string& detail = "") {
+  if (driver.show) show::stop(*driver.show);
+  if (!driver.still) releaseCanvas();
+  platform::stopFrameLoop();
+  driver.stage = Stage::Idle;
+  platform::tellPage(event, detail.c_str());
+}
+
+void failed(const std::string& words) {
+  std::fprintf(stderr, "zentrova: %s\n", words.c_str());
+  driver.still = false;  // nothing to keep
+  endRun("error", words);
+}
+
+// The canvas with its WebGL 2 context and the drawing layer, the show's
+// view set for its size. False after telling the page why.
+bool makeCanvas(show::Show& show) {
+  platform::WindowSettings settings;
+  settings.title = "Zentrova";
+  settings.size = {kStillWidth, kStillHeight};
+  settings.fullscreen = driver.fullscreen;
+  settings.followPage = !driver.still;
+  settings.surface.keepFrame = driver.still;
+  settings.surface.profile = gfx::contextProfileFor(gfx::Renderer::Shader);
+  if (!(driver.window = platform::createWindow(settings))) {
+    failed(std::string("The page has no canvas for the show: ") + platform::lastWindowError());
+    return false;
+  }
+  if (!(driver.glContext = platform::createGlContext(driver.window)) ||
+      !platform::makeGlCurrent(platform::windowSurface(driver.window), driver.glContext)) {
+    failed(std::string("This browser cannot draw the show (") + platform::lastWindowError() +
+           "). The show needs WebGL 2: a current Chrome, Edge, Firefox or Safari has it, unless it is "
+           "switched off in the browser's settings or the browser does not trust the graphics driver.");
+    return false;
+  }
+  std::string error;
+  if (!gfx::startDrawing(gfx::Renderer::Shader, error)) {
+    failed("This browser cannot draw the show: its WebGL 2 refuses the show's shader (" + error + ").");
+    return false;
+  }
+  show.settings.renderer = gfx::Renderer::Shader;
+  const platform::Size size = platform::drawableSize(driver.window);
+  show.frameInfo.windowTopLeft = Vector(0.0, 0.0, 0.0, 1);
+  show.frameInfo.windowBottomRight = Vector(size.width, size.height, 0.0, 1);
+  show.view.drawable = size;
+  show::resizeView(show.view, size.width, size.height);
+  return true;
+}
+
+// The start: files, canvas, then the show's own start (scene, music, clock),
+// or for a still frame the scene on a virtual clock without sound.
+void startUp() {
+  std::string error;
+  if (!show::checkShowFiles("the page's folder", error)) return failed("The show cannot start: " + error);
+  show::Show& show = *driver.show;
+  // The page has let the viewer's click start its audio context; should the
+  // browser still hold sound back, that is said in the page's words.
+  if (show.settings.soundEnabled && !platform::webAudioRuns(error))
+    return failed("The show cannot play its music: " + error + ".");
+  if (!makeCanvas(show)) return;
+
+  show::ShowClock clock;
+  driver.counter = show::FixedStepCounter{};
+  driver.counter.framesPerSecond = show.settings.stepRate;
+  if (driver.still) clock.counter = show::fixedStepSource(driver.counter);
+  if (!show::start(show, clock, error)) return failed("The show cannot start: " + error);
+  if (!driver.still) platform::setCursorVisible(false);
+  driver.stage = driver.still ? Stage::Still : Stage::Playing;
+}
+
+// Alt+Return: the canvas into or out of the browser's fullscreen; the
+// picture follows the new size from the next frame.
+void toggleFullscreen(show::Show& show) {
+  const bool toFullscreen = platform::windowMode(driver.window) == platform::WindowMode::Window;
+  if (!platform::setDesktopFullscreen(driver.window, toFullscreen, true)) {
+    std::fprintf(stderr, "zentrova: Alt+Return: %s\n", platform::lastWindowError());
+    return;
+  }
+  show.view.drawable = platform::drawableSize(driver.window);
+}
+
+// The canvas's events: the page shown or hidden, its new size, and Escape
+// (when the browser lets the page have it) asking for the end, Alt+Return.
+void handleEvents(show::Show& show) {
+  platform::Event event;
+  while (platform::pollEvent(event)) {
+    switch (event.type) {
+      case platform::EventType::Minimised:
+      case platform::EventType::Restored:
+      case platform::EventType::FocusGained:
+      case platform::EventType::FocusLost:
+        driver.active = !event.minimised;
+        break;
+      case platform::EventType::KeyDown:
+        if (event.key == platform::Key::Escape) show::requestEnd(show);
+        if (event.key == platform::Key::Return && event.withAlt && !event.repeated) toggleFullscreen(show);
+        break;
+      case platform::EventType::Resized:
+        if (event.drawable.width > 0 && event.drawable.height > 0) show.view.drawable = event.drawable;
+        show::resizeView(show.view, event.size.width, event.size.height);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void playFrame() {
+  show::Show& show = *driver.show;
+  handleEvents(show);
+  if (!driver.active) return;
+  if (show::frame(show) == show::FrameEnd::ShowEnded && !show::restartIfLooping(show)) return endRun("ended");
+  gfx::endFrame();
+  if (!driver.toldPlaying && show.framesDrawn > 0) {
+    driver.toldPlaying = true;
+    platform::tellPage("playing");
+  }
+}
+
+void drawStill() {
+  show::Show& show = *driver.show;
+  show::seek(show, driver.stillTime);
+  show::frame(show);
+  gfx::endFrame();
+  char detail[32];
+  std::snprintf(detail, sizeof detail, "%.6f", show.demoClock.demoTime);
+  endRun("frame-ready", detail);
+}
+
+void frame(void*) {
+  switch (driver.stage) {
+    case Stage::Preparing:
+      if (driver.waitFrames-- > 0) return;
+      startUp();
+      return;
+    case Stage::Playing:
+      return playFrame();
+    case Stage::Still:
+      return drawStill();
+    case Stage::Idle:
+      platform::stopFrameLoop();
+      return;
+  }
+}
+
+void begin(bool still, bool fullscreen) {
+  // A still frame keeps its canvas and context for the page to read; the
+  // next run starts without them.
+  releaseCanvas();
+  driver.show = std::make_unique<show::Show>();
+  if (still) driver.show->settings.soundEnabled = false;
+  driver.show->settings.frameLogEnabled = false;
+  driver.still = still;
+  driver.fullscreen = fullscreen;
+  driver.toldPlaying = false;
+  driver.active = true;
+  driver.stage = Stage::Preparing;
+  driver.waitFrames = 1;
+  platform::tellPage("preparing");
+  platform::startFrameLoop(frame, nullptr);
+}
+
+}  // namespace
+
+void startWebShow(bool fullscreen) {
+  if (driver.stage != Stage::Idle) return;
+  begin(false, fullscreen);
+}
+
+void renderWebFrameAt(const std::string& atText) {
+  if (driver.stage != Stage::Idle) return;
+  double seconds = 0.0;
+  if (!cli::parseDecimal(atText, 0.0, show::kShowEnd, seconds)) {
+    char range[64];
+    std::snprintf(range, sizeof range, "give seconds of the show from 0 to %g", show::kShowEnd);
+    platform::tellPage("error", ("?at=" + atText + " is not a moment of the show: " + range + ".").c_str());
+    return;
+  }
+  driver.stillTime = seconds;
+  begin(true, false);
+}
+
+void requestWebShowEnd() {
+  if (driver.stage == Stage::Playing) show::requestEnd(*driver.show);
+}
+
+double webDemoTime() { return driver.show ? driver.show->demoClock.demoTime : 0.0; }
+long long webFramesDrawn() { return driver.show ? driver.show->framesDrawn : 0; }
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#include "show/show_music.h"
+
+#include <cstdio>
+
+#include "show/show.h"
+#include "timing/sound.h"
+
+namespace show {
+
+const char* const kMusicFile = "music/Halvo___Merivane.ogg";
+
+bool startMusic(Show& show, double from, std::string& error, bool& layerFailed) {
+  layerFailed = false;
+  if (!sound::open(44100)) {
+    error = sound::lastError();
+    layerFailed = true;
+    return false;
+  }
+  show.music = sound::load(kMusicFile);
+  if (show.music && *sound::damage(show.music)) {
+    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, sound::damage(show.music));
+  }
+  if (!show.music || !sound::play(show.music, from)) {
+    error = std::string("cannot play the music: ") + sound::lastError();
+    show.music = nullptr;
+    sound::close();
+    return false;
+  }
+  return true;
+}
+
+void playMusicFrom(Show& show, double from, int volume) {
+  if (!show.music) return;
+  sound::setVolume(volume);
+  if (!sound::play(show.music, from < 0.0 ? 0.0 : from))
+    std::fprintf(stderr, "zentrova: cannot play the music again: %s\n", sound::lastError());
+}
+
+void holdMusic(Show& show) {
+  if (show.music) sound::setVolume(0);
+}
+
+void setMusicVolume(Show& show, int volume) {
+  if (show.music) sound::setVolume(volume);
+}
+
+void closeMusic(Show& show) {
+  if (!show.music) return;
+  sound::close();
+  show.music = nullptr;
+}
+
+}  // namespace show
