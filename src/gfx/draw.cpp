@@ -102,6 +102,7 @@ void blendFunc(BlendFactor source, BlendFactor destination) { use().blendFunc(so
 void depthFunc(DepthFunc func) { use().depthFunc(func); }
 void bindTexture(uint32_t name) { use().bindTexture(name); }
 void linearFiltering() { use().linearFiltering(); }
+void deleteTexture(uint32_t name) { use().deleteTexture(name); }
 void pushState() { use().pushState(); }
 void popState() { use().popState(); }
 void smoothShading() { use().smoothShading(); }

@@ -121,6 +121,9 @@ void depthFunc(DepthFunc func);
 void bindTexture(uint32_t name);
 // Sets linear minification and magnification on the bound texture.
 void linearFiltering();
+// Deletes a texture name from gfx/texture.h (0: nothing). Deleting the bound
+// texture leaves none bound, as in GL.
+void deleteTexture(uint32_t name);
 
 // Saves every piece of state above (switches, blend and depth functions,
 // bound texture, current colour and texture coordinate, matrix mode, clear
