@@ -7,10 +7,15 @@
 //                      GLU, in order and with the same values: the reference
 //                      path the show was first drawn with.
 //   Renderer::Shader   keeps the matrices and the state itself, computes
-//                      them as GL and GLU define them, records the vertices
-//                      into one buffer per frame and draws them as indexed
-//                      triangles with one small shader (GL 3.3 core,
-//                      OpenGL ES 3.0, WebGL 2).
+//                      them as GL and GLU define them, and records the
+//                      vertices in one batch for as long as the state they
+//                      are drawn with stays the same; then (and at a clear,
+//                      flush, finish or endFrame) it uploads the batch into
+//                      its one vertex and one index buffer, replacing their
+//                      contents, and draws it as indexed triangles with one
+//                      small shader (GL 3.3 core, OpenGL ES 3.0, WebGL 2).
+//                      So a frame uploads once per change of the state it
+//                      draws with, not once in all.
 //
 // Every call needs a current GL context and startDrawing() first. Matrices
 // are column-major, angles in degrees, colours 0 .. 1 (values outside are
