@@ -1,6 +1,7 @@
 #include "gfx/draw.h"
 
 #include "gfx/backend.h"
+#include "gfx/draw_error.h"
 #include "gfx/gl_api.h"
 #include "gfx/gl_version.h"
 
@@ -112,7 +113,10 @@ void clearColour(float r, float g, float b, float a) { use().clearColour(r, g, b
 void clearDepth(double depth) { use().clearDepth(depth); }
 void clear(unsigned bits) { use().clear(bits); }
 void viewport(int x, int y, int width, int height) { use().viewport(x, y, width, height); }
-void endFrame() { use().endFrame(); }
+void endFrame() {
+  use().endFrame();
+  checkDrawErrors("endFrame");
+}
 void flush() { use().flush(); }
 void finish() { use().finish(); }
 

@@ -150,6 +150,8 @@ void clear(unsigned bits);
 void viewport(int x, int y, int width, int height);
 // Draws what is still recorded, without glFlush: call before the frame is
 // shown or read back. The classic path sends nothing (the GL has every call).
+// Then reads GL's error flags once into the drawing layer's error
+// (gfx/draw_error.h).
 void endFrame();
 // Sends what is recorded to the GL (glFlush); finish() also waits for it.
 void flush();
