@@ -19,6 +19,7 @@
 #include "assetgen/font.h"
 #include "assetgen/vorbis_encode.h"
 #include "chunk_writer.h"
+#include "geometry/pi.h"
 #include "jpeg_writer.h"
 
 namespace fs = std::filesystem;
@@ -143,7 +144,7 @@ std::vector<uint8_t> tone(int rate, int channels, double seconds, int serial) {
   std::vector<float> samples(frames * static_cast<size_t>(channels));
   for (size_t i = 0; i < frames; ++i)
     for (int c = 0; c < channels; ++c)
-      samples[i * channels + c] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 220.0 * (c + 2) * i / rate));
+      samples[i * channels + c] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * (c + 2) * i / rate));
   assetgen::VorbisSettings settings;
   settings.channels = channels;
   settings.sampleRate = rate;

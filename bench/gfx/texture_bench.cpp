@@ -5,7 +5,6 @@
 // Uses the asset generator's files in bin/textures when they are there,
 // otherwise writes ten 512 x 512 pictures of its own into a scratch folder.
 #include <benchmark/benchmark.h>
-#include <GL/gl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,23 +12,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gfx/draw.h"
 #include "gfx/input_stream.h"
 #include "gfx/jpeg_decoder.h"
 #include "jpeg_writer.h"
 #include "platform/headless_gl.h"
 #include "scene/engine.h"
+#include "scene/texture_ids.h"
 
 extern char** environ;
 
 namespace {
 
-const char* const kTextureNames[] = {"zentrova.jpg",  "zentrovaa.jpg", "zentrovab.jpg", "zentrovac.jpg",
-                                     "zentrovad.jpg", "louloudi.jpg",  "circle.jpg",    "a1.jpg",
-                                     "a2.jpg",        "a3.jpg"};
+// The show's ten texture files and the ids the scene loads them under.
+struct ShowTexture {
+  const char* file;
+  int32_t id;
+};
+const ShowTexture kShowTextures[] = {
+    {"zentrova.jpg", kRibbonTexture0},  {"zentrovaa.jpg", kRibbonTexture1},     {"zentrovab.jpg", kRibbonTexture2},
+    {"zentrovac.jpg", kRibbonTexture3}, {"zentrovad.jpg", kSpareRibbonTexture}, {"louloudi.jpg", kFlowerTexture},
+    {"circle.jpg", kBubbleTexture},     {"a1.jpg", kClosingPicture1},           {"a2.jpg", kClosingPicture2},
+    {"a3.jpg", kClosingPicture3},
+};
+constexpr int kTextureCount = static_cast<int>(std::size(kShowTextures));
 
 struct TextureFiles {
   std::unique_ptr<ScratchDir> scratch;  // only when the pictures were made here
@@ -61,16 +72,16 @@ const TextureFiles& textureFiles() {
     TextureFiles f;
     const std::string shipped = std::string(ZENTROVA_BINARY_DIR) + "/bin/textures/";
     bool all = true;
-    for (const char* name : kTextureNames) all = all && std::filesystem::exists(shipped + name);
+    for (const ShowTexture& t : kShowTextures) all = all && std::filesystem::exists(shipped + t.file);
     f.scratch = std::make_unique<ScratchDir>();
     if (all) {
-      for (const char* name : kTextureNames) f.paths.push_back(shipped + name);
+      for (const ShowTexture& t : kShowTextures) f.paths.push_back(shipped + t.file);
       f.origin = "asset generator's textures in " + shipped;
     } else {
       JpegOptions options;
       options.quality = 90;
-      for (int i = 0; i < 10; ++i) {
-        f.paths.push_back(f.scratch->path(kTextureNames[i]));
+      for (int i = 0; i < kTextureCount; ++i) {
+        f.paths.push_back(f.scratch->path(kShowTextures[i].file));
         writeBytes(f.paths.back(), encodeJpeg(512, 512, showLikePicture(i), options));
       }
       f.origin = "ten 512 x 512 pictures written by the benchmark (quality 90, 2x2 chroma)";
@@ -83,18 +94,19 @@ const TextureFiles& textureFiles() {
   return files;
 }
 
-platform::HeadlessGl& glContext() {
-  static platform::HeadlessGl gl;
-  static bool made = [] {
+// A compatibility context with the classic renderer started: the upload path
+// this benchmark has always measured. False when there is none.
+bool drawingReady() {
+  static const bool ready = [] {
+    static platform::HeadlessGl gl;
     std::string error;
-    if (!platform::createHeadlessGl(gl, 64, 64, error)) {
-      std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
+    if (!platform::createHeadlessGl(gl, 64, 64, error) || !gfx::startDrawing(gfx::Renderer::Classic, error)) {
+      std::fprintf(stderr, "no headless GL context to draw with: %s\n", error.c_str());
       return false;
     }
     return true;
   }();
-  (void)made;
-  return gl;
+  return ready;
 }
 
 Engine& engine() {
@@ -105,26 +117,27 @@ Engine& engine() {
 // The show's loading: each file as colour and alpha, uploaded as RGBA.
 void BM_LoadTenTexturePairs(benchmark::State& state) {
   const TextureFiles& files = textureFiles();
-  if (!glContext().context) {
+  if (!drawingReady()) {
     state.SkipWithError("no GL context");
     return;
   }
   Engine& e = engine();
   for (auto _ : state) {
-    for (size_t i = 0; i < files.paths.size(); ++i) {
+    for (int i = 0; i < kTextureCount; ++i) {
+      const char* path = files.paths[static_cast<size_t>(i)].c_str();
       std::string error;
-      if (!e.loadTexturePair(files.paths[i].c_str(), files.paths[i].c_str(), 20 + static_cast<int>(i), error)) {
+      if (!e.loadTexturePair(path, path, kShowTextures[i].id, error)) {
         state.SkipWithError(error.c_str());
         return;
       }
     }
-    glFinish();
+    gfx::finish();
     state.PauseTiming();
     // The show never deletes; here each round would otherwise keep 10 MB.
-    for (size_t i = 0; i < files.paths.size(); ++i) glDeleteTextures(1, &e.textureNames[20 + i]);
+    for (const ShowTexture& t : kShowTextures) gfx::deleteTexture(e.textureNames[e.textureBase + t.id]);
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * 10);
+  state.SetItemsProcessed(state.iterations() * kTextureCount);
 }
 BENCHMARK(BM_LoadTenTexturePairs)->Unit(benchmark::kMillisecond);
 
@@ -143,7 +156,7 @@ void BM_DecodeTenJpegsOnce(benchmark::State& state) {
       benchmark::DoNotOptimize(image.pixels.data());
     }
   }
-  state.SetItemsProcessed(state.iterations() * 10);
+  state.SetItemsProcessed(state.iterations() * kTextureCount);
 }
 BENCHMARK(BM_DecodeTenJpegsOnce)->Unit(benchmark::kMillisecond);
 
@@ -176,7 +189,7 @@ void BM_DjpegTenFiles(benchmark::State& state) {
       }
     }
   }
-  state.SetItemsProcessed(state.iterations() * 10);
+  state.SetItemsProcessed(state.iterations() * kTextureCount);
   state.counters["djpeg_cpu_ms"] = cpuSeconds * 1e3 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DjpegTenFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -186,7 +199,7 @@ void BM_DjpegTenStartsOnly(benchmark::State& state) {
   const TextureFiles& files = textureFiles();
   double cpuSeconds = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kTextureCount; ++i) {
       if (!runDjpeg(files.tinyPath, cpuSeconds)) {
         state.SkipWithError("djpeg failed or is missing");
         return;

@@ -42,6 +42,7 @@ struct Backend {
   void (*depthFunc)(DepthFunc func);
   void (*bindTexture)(uint32_t name);
   void (*linearFiltering)();
+  void (*deleteTexture)(uint32_t name);
   void (*pushState)();
   void (*popState)();
   void (*smoothShading)();

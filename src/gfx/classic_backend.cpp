@@ -65,6 +65,7 @@ void linearFiltering() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
+void deleteTexture(uint32_t name) { glDeleteTextures(1, &name); }
 void pushState() { glPushAttrib(GL_ALL_ATTRIB_BITS); }
 void smoothShading() { glShadeModel(GL_SMOOTH); }
 void nicestPerspective() { glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST); }
@@ -109,6 +110,7 @@ const Backend kClassic = {
     depthFunc,
     bindTexture,
     linearFiltering,
+    deleteTexture,
     pushState,
     glPopAttrib,
     smoothShading,

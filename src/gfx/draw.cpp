@@ -1,6 +1,7 @@
 #include "gfx/draw.h"
 
 #include "gfx/backend.h"
+#include "gfx/draw_error.h"
 #include "gfx/gl_api.h"
 #include "gfx/gl_version.h"
 
@@ -102,6 +103,7 @@ void blendFunc(BlendFactor source, BlendFactor destination) { use().blendFunc(so
 void depthFunc(DepthFunc func) { use().depthFunc(func); }
 void bindTexture(uint32_t name) { use().bindTexture(name); }
 void linearFiltering() { use().linearFiltering(); }
+void deleteTexture(uint32_t name) { use().deleteTexture(name); }
 void pushState() { use().pushState(); }
 void popState() { use().popState(); }
 void smoothShading() { use().smoothShading(); }
@@ -111,7 +113,10 @@ void clearColour(float r, float g, float b, float a) { use().clearColour(r, g, b
 void clearDepth(double depth) { use().clearDepth(depth); }
 void clear(unsigned bits) { use().clear(bits); }
 void viewport(int x, int y, int width, int height) { use().viewport(x, y, width, height); }
-void endFrame() { use().endFrame(); }
+void endFrame() {
+  use().endFrame();
+  checkDrawErrors("endFrame");
+}
 void flush() { use().flush(); }
 void finish() { use().finish(); }
 

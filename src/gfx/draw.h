@@ -7,10 +7,15 @@
 //                      GLU, in order and with the same values: the reference
 //                      path the show was first drawn with.
 //   Renderer::Shader   keeps the matrices and the state itself, computes
-//                      them as GL and GLU define them, records the vertices
-//                      into one buffer per frame and draws them as indexed
-//                      triangles with one small shader (GL 3.3 core,
-//                      OpenGL ES 3.0, WebGL 2).
+//                      them as GL and GLU define them, and records the
+//                      vertices in one batch for as long as the state they
+//                      are drawn with stays the same; then (and at a clear,
+//                      flush, finish or endFrame) it uploads the batch into
+//                      its one vertex and one index buffer, replacing their
+//                      contents, and draws it as indexed triangles with one
+//                      small shader (GL 3.3 core, OpenGL ES 3.0, WebGL 2).
+//                      So a frame uploads once per change of the state it
+//                      draws with, not once in all.
 //
 // Every call needs a current GL context and startDrawing() first. Matrices
 // are column-major, angles in degrees, colours 0 .. 1 (values outside are
@@ -121,6 +126,9 @@ void depthFunc(DepthFunc func);
 void bindTexture(uint32_t name);
 // Sets linear minification and magnification on the bound texture.
 void linearFiltering();
+// Deletes a texture name from gfx/texture.h (0: nothing). Deleting the bound
+// texture leaves none bound, as in GL.
+void deleteTexture(uint32_t name);
 
 // Saves every piece of state above (switches, blend and depth functions,
 // bound texture, current colour and texture coordinate, matrix mode, clear
@@ -142,6 +150,8 @@ void clear(unsigned bits);
 void viewport(int x, int y, int width, int height);
 // Draws what is still recorded, without glFlush: call before the frame is
 // shown or read back. The classic path sends nothing (the GL has every call).
+// Then reads GL's error flags once into the drawing layer's error
+// (gfx/draw_error.h).
 void endFrame();
 // Sends what is recorded to the GL (glFlush); finish() also waits for it.
 void flush();

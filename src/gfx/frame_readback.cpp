@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gfx/draw.h"
+#include "gfx/draw_error.h"
 #include "gfx/gl_api.h"
 #include "gfx/gl_functions.h"
 
@@ -30,6 +31,7 @@ void readFrame(int width, int height, std::vector<uint8_t>& rgba) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  checkDrawErrors("readFrame");
   copyRowsFlipped(bottomUp.data(), width, height, rgba.data());
 }
 
@@ -39,8 +41,8 @@ bool createReadback(FrameReadback& readback, int width, int height, std::string&
   readback.height = height;
   if (!loadGlFunctions(readback.gl, error)) return false;
   const GlFunctions& gl = readback.gl;
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  // Faults of earlier work are kept, not taken for this one's.
+  checkDrawErrors("the work before createReadback");
   gl.GenBuffers(2, readback.buffers);
   for (unsigned buffer : readback.buffers) {
     gl.BindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
@@ -66,6 +68,7 @@ void queueReadback(FrameReadback& readback, int64_t frame) {
   // B, G, R, A bytes: the layout of Mesa's colour buffer, read without conversion.
   glReadPixels(0, 0, readback.width, readback.height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  checkDrawErrors("queueReadback");
   readback.pending[slot] = frame;
 }
 
@@ -79,11 +82,13 @@ bool takeReadback(FrameReadback& readback, int64_t frame, uint8_t* bgrx) {
       gl.MapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes(readback)), GL_MAP_READ_BIT));
   if (!bottomUp) {
     gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    checkDrawErrors("takeReadback");
     return false;
   }
   copyRowsFlipped(bottomUp, readback.width, readback.height, bgrx);
   gl.UnmapBuffer(GL_PIXEL_PACK_BUFFER);
   gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  checkDrawErrors("takeReadback");
   return true;
 }
 

@@ -6,6 +6,9 @@
 // frame is read into one of two pixel buffer objects right after it is drawn,
 // and copied out to memory only after the next frame has been issued, so the
 // copy of frame k overlaps the drawing of frame k + 1.
+//
+// Each read, queue and take ends by reading GL's error flags into the
+// drawing layer's error (gfx/draw_error.h).
 #include <cstdint>
 #include <string>
 #include <vector>

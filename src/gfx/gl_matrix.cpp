@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "geometry/pi.h"
+
 namespace gfx {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Element (row, column) of a column-major matrix.
 float& at(Matrix4& m, int row, int column) { return m[column * 4 + row]; }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "gfx/draw.h"
+#include "gfx/draw_error.h"
 
 void RenderTarget::create() {
   deviceContext = platform::currentGlDevice();
@@ -17,6 +18,8 @@ void RenderTarget::create() {
 }
 
 void RenderTarget::beginView(double fieldOfViewOffset, double nearPlane, double farPlane) {
-  platform::makeGlCurrent(deviceContext, renderContext);
+  if (!platform::makeGlCurrent(deviceContext, renderContext)) {
+    gfx::noteDrawError("making the window's GL context current failed; the previous context stays current");
+  }
   gfx::loadPerspectiveView(75.0 + fieldOfViewOffset, 1.0, nearPlane, farPlane);
 }

@@ -17,7 +17,8 @@ struct RenderTarget {
   // Makes the captured context current (also when it is already), sets the
   // projection to a perspective of 75 + fieldOfViewOffset degrees vertically,
   // aspect 1, from nearPlane to farPlane (the Engine's view parameters), and
-  // leaves an identity model-view matrix selected. A failed switch is not
-  // reported and leaves the previous context current.
+  // leaves an identity model-view matrix selected. A failed switch leaves
+  // the previous context current (the view is set on that one) and is kept
+  // as the drawing layer's error (gfx/draw_error.h).
   void beginView(double fieldOfViewOffset, double nearPlane, double farPlane);
 };

@@ -500,6 +500,17 @@ void linearFiltering() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 
+void deleteTexture(uint32_t name) {
+  ShaderDrawing& d = drawing;
+  if (name == 0) return;
+  // What is recorded with it is drawn while it exists.
+  if (d.batchKey.texture == name) drawBatch();
+  glDeleteTextures(1, &name);
+  // GL's binding falls back to 0, the record's too.
+  if (d.glState.boundTexture == name) d.glState.boundTexture = 0;
+  if (d.state.texture == name) bindTexture(0);
+}
+
 void pushState() {
   ShaderDrawing& d = drawing;
   if (d.savedCount >= kStateStackDepth) {
@@ -600,6 +611,7 @@ const Backend kShader = {
     depthFunc,
     bindTexture,
     linearFiltering,
+    deleteTexture,
     pushState,
     popState,
     smoothShading,

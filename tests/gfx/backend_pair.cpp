@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "gfx/draw_error.h"
 #include "gfx/gl_api.h"
 #include "platform/headless_gl.h"
 
@@ -77,6 +78,7 @@ bool useRenderer(gfx::Renderer renderer, std::string& error, bool es) {
   }
   while (glGetError() != GL_NO_ERROR) {
   }
+  gfx::takeDrawError();
   return gfx::startDrawing(renderer, error);
 }
 
@@ -89,10 +91,11 @@ std::vector<uint8_t> readPicture() {
 }
 
 unsigned glErrorNow() {
+  const gfx::DrawError kept = gfx::takeDrawError();
   const GLenum first = glGetError();
   while (glGetError() != GL_NO_ERROR) {
   }
-  return first;
+  return kept.glError != 0 ? kept.glError : first;
 }
 
 int debugErrorsSinceLastCall(std::string& lastMessage) {

@@ -11,14 +11,16 @@
 constexpr int kPictureSide = 64;
 
 // Makes the renderer's context current (for the shader renderer the ES one
-// when `es`) and starts drawing with it (stopping what drew before). False
+// when `es`) and starts drawing with it (stopping what drew before), with
+// GL's error flags and the drawing layer's error cleared. False
 // with `error` set when a context or the renderer cannot be made.
 bool useRenderer(gfx::Renderer renderer, std::string& error, bool es = false);
 
 // The colour buffer after gfx::finish(), RGBA, bottom row first.
 std::vector<uint8_t> readPicture();
 
-// GL's error flag now (and clears it).
+// The first GL error since the last call, whether the drawing layer has
+// read it (gfx/draw_error.h) or GL still flags it; clears both.
 unsigned glErrorNow();
 
 // The shader renderer's contexts are debug contexts: the number of error and

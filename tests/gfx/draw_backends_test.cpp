@@ -278,6 +278,19 @@ const Scene kScenes[] = {
        gfx::finish();
        glDeleteTextures(1, &texture);
      }},
+    // A texture deleted while its quad waits to be drawn: the quad is drawn
+    // with it first.
+    {"textureDeletedWhileItsQuadWaits",
+     [](Fault fault) {
+       camera();
+       const uint32_t texture = loadTexture(fault == Fault::Texture);
+       gfx::enable(Capability::Texture2D);
+       gfx::bindTexture(texture);
+       gfx::colour(1.0f, 0.9f, 0.8f);
+       texturedSquare(1.0f);
+       gfx::deleteTexture(texture);
+       gfx::disable(Capability::Texture2D);
+     }},
     // Under rasterizer discard neither drawing nor clearing reaches a pixel.
     {"rasterizerDiscard",
      [](Fault) {

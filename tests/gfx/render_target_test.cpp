@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "gfx/draw_error.h"
 #include "gfx/render_target.h"
 #include "scene/engine.h"
 #include "support/gl_fixture.h"
@@ -121,6 +122,26 @@ TEST_F(RenderTargetTest, BeginViewMakesTheCapturedContextCurrentAgain) {
   EXPECT_EQ(SDL_GL_GetCurrentContext(), gl_.context);
   EXPECT_EQ(SDL_GL_GetCurrentWindow(), gl_.window);
   EXPECT_EQ(matrixMode(), GL_MODELVIEW);
+}
+
+TEST_F(RenderTargetTest, AFailedSwitchIsKeptAsTheDrawErrorAndTheContextStays) {
+  target_.create();
+  // A window without GL: no context can be made current on it.
+  SDL_Window* plain = SDL_CreateWindow("no GL", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(plain, nullptr) << SDL_GetError();
+  target_.deviceContext = plain;
+  target_.beginView(engine_.fieldOfViewOffset, engine_.nearPlane, engine_.farPlane);
+  const gfx::DrawError error = gfx::takeDrawError();
+  EXPECT_EQ(error.glError, 0u);
+  EXPECT_NE(error.text.find("current failed"), std::string::npos) << error.text;
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), gl_.context);
+  EXPECT_EQ(SDL_GL_GetCurrentWindow(), gl_.window);
+  SDL_DestroyWindow(plain);
+
+  // The window's own surface switches again without a fault.
+  target_.deviceContext = gl_.window;
+  target_.beginView(engine_.fieldOfViewOffset, engine_.nearPlane, engine_.farPlane);
+  EXPECT_EQ(gfx::drawError().text, "");
 }
 
 }  // namespace

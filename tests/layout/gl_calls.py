@@ -2,10 +2,13 @@
 """Fails when code outside the drawing layer calls OpenGL or GLU.
 
 OpenGL is called only in src/gfx (the drawing backends, texture upload and
-frame read-back) and src/platform (making the context). Everything else
-draws through gfx/draw.h. A line counts as a GL call when it calls a
-function named gl... or glu... followed by a capital letter, or includes a
-GL, GLU, GLES or EGL header. Comments and string literals are ignored.
+frame read-back) and src/platform (making the context). Everything else,
+benchmarks included, draws through gfx/draw.h; the one exception is the CPU
+benchmark's stand-in driver (bench/scene/gl_discard.cpp), which defines GL's
+entry points itself so that its executable has no real GL. A line counts as
+a GL call when it calls a function named gl... or glu... followed by a
+capital letter, or includes a GL, GLU, GLES or EGL header. Comments and
+string literals are ignored.
 
 Prints every offending line (file:line: text) and exits 1 when there are any.
 
@@ -16,6 +19,7 @@ import re
 import sys
 
 ALLOWED = ("src/gfx/", "src/platform/")
+STAND_IN_DRIVER = "bench/scene/gl_discard.cpp"
 CALL = re.compile(r"(?<![\w:.>])glu?[A-Z]\w*\s*\(")
 HEADER = re.compile(r'^\s*#\s*include\s*[<"](GL|GLES\d?|EGL|KHR)/')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c", ".inl"}
@@ -51,7 +55,9 @@ def offences(root, folders):
     for folder in folders:
         for path in sorted((root / folder).rglob("*")):
             rel = path.relative_to(root).as_posix()
-            if not path.is_file() or path.suffix not in SOURCE_SUFFIXES or rel.startswith(ALLOWED):
+            if not path.is_file() or path.suffix not in SOURCE_SUFFIXES:
+                continue
+            if rel.startswith(ALLOWED) or rel == STAND_IN_DRIVER:
                 continue
             in_block = False
             for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):

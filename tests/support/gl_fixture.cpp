@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "gfx/draw_error.h"
+
 platform::HeadlessGl GlTest::gl_;
 std::string GlTest::error_;
 
@@ -22,6 +24,10 @@ void GlErrorCheckedTest::SetUp() {
   GlTest::SetUp();
   while (glGetError() != GL_NO_ERROR) {
   }
+  gfx::takeDrawError();
 }
 
-void GlErrorCheckedTest::TearDown() { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
+void GlErrorCheckedTest::TearDown() {
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(gfx::takeDrawError().text, "");
+}

@@ -15,8 +15,8 @@ class GlTest : public ::testing::Test {
   static std::string error_;
 };
 
-// A GL test that starts with GL's error flags cleared and fails if a test
-// leaves one set.
+// A GL test that starts with GL's error flags and the drawing layer's error
+// (gfx/draw_error.h) cleared, and fails if a test leaves either set.
 class GlErrorCheckedTest : public GlTest {
  protected:
   void SetUp() override;

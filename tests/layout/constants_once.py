@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Fails when a constant that has one home is written out again elsewhere.
+
+Pi lives in src/geometry/pi.h (kPi); every other file includes it. A line
+counts as another pi when it holds a decimal literal starting 3.1415, a
+M_PI macro, std::numbers::pi or acos(-1). Comments and string literals are
+ignored.
+
+Prints every offending line (file:line: text) and exits 1 when there are any.
+
+Usage: constants_once.py ROOT FOLDER...   (folders relative to ROOT to scan)
+"""
+import pathlib
+import re
+import sys
+
+from gl_calls import code_only
+
+HOME = "src/geometry/pi.h"
+ANOTHER_PI = re.compile(r"(?<![\w.])3\.1415|\bM_PI\w*|\bnumbers::pi\b|\bacos\s*\(\s*-\s*1(\.0*)?\s*\)")
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c", ".inl"}
+
+
+def offences(root, folders):
+    found = []
+    for folder in folders:
+        for path in sorted((root / folder).rglob("*")):
+            rel = path.relative_to(root).as_posix()
+            if not path.is_file() or path.suffix not in SOURCE_SUFFIXES or rel == HOME:
+                continue
+            in_block = False
+            for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+                code, in_block = code_only(line, in_block)
+                if ANOTHER_PI.search(code):
+                    found.append(f"{rel}:{number}: {line.strip()}")
+    return found
+
+
+def main():
+    root = pathlib.Path(sys.argv[1])
+    found = offences(root, sys.argv[2:])
+    for line in found:
+        print(line)
+    if found:
+        print(f"{len(found)} line(s) with their own pi: include {HOME} and use kPi")
+        return 1
+    print(f"pi is written only in {HOME}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
