@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "show/frame_info.h"
+#include "show/show_end.h"
 #include "gfx/render_target.h"
 #include "gl_discard.h"
 #include "scene/engine.h"
@@ -30,11 +31,10 @@
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
-constexpr double kShowEnd = 74.0;
 constexpr double kFadeSeconds = 0.999 / 0.35;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
-struct Show {
+struct SceneRig {
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
   RenderTarget target;
   FrameInfo frame;
@@ -42,12 +42,12 @@ struct Show {
 };
 
 // A scene as the player starts it: fresh random source, textures from bin/.
-std::unique_ptr<Show> startShow(benchmark::State& state) {
+std::unique_ptr<SceneRig> startShow(benchmark::State& state) {
   if (chdir(ZENTROVA_BINARY_DIR "/bin") != 0) {
     state.SkipWithError("cannot enter " ZENTROVA_BINARY_DIR "/bin");
     return nullptr;
   }
-  auto show = std::make_unique<Show>();
+  auto show = std::make_unique<SceneRig>();
   std::string error;
   if (!show->scene.init(*show->engine, error)) {
     state.SkipWithError(("scene start-up failed: " + error).c_str());
@@ -77,7 +77,7 @@ void WholeShow(benchmark::State& state) {
     if (!show) return;
     state.ResumeTiming();
     size_t frame = 0;
-    for (double demoTime = kStep; demoTime <= kShowEnd + kFadeSeconds; demoTime += kStep, ++frame) {
+    for (double demoTime = kStep; demoTime <= show::kShowEnd + kFadeSeconds; demoTime += kStep, ++frame) {
       double dt = kStep;
       const int64_t verticesBefore = gl_discard::counts().vertices;
       const double start = threadMilliseconds();
@@ -120,7 +120,7 @@ void VertexStreamHash(benchmark::State& state) {
     gl_discard::counts().streamHash = gl_discard::Counts().streamHash;
     gl_discard::counts().hashing = true;
     state.ResumeTiming();
-    for (double demoTime = kStep; demoTime <= kShowEnd + kFadeSeconds; demoTime += kStep) {
+    for (double demoTime = kStep; demoTime <= show::kShowEnd + kFadeSeconds; demoTime += kStep) {
       double dt = kStep;
       show->scene.render(dt, show->target, *show->engine, show->frame);
     }

@@ -1,5 +1,6 @@
 #include "app/desktop_player.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "app/desktop_window.h"
 #include "app/show_failure.h"
 #include "cli/data_dir.h"
+#include "gfx/draw_error.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/window.h"
@@ -127,6 +129,11 @@ void runFrameLoop(DesktopPlayer& player) {
     // The fade-out is over: the last frame is not shown.
     if (idlePass(player) == show::FrameEnd::ShowEnded && !show::restartIfLooping(player.show)) return;
     presentFrame(player.window);
+#ifndef NDEBUG
+    // Debug builds name a GL fault on the frame it happened (or the next).
+    if (!gfx::drawError().text.empty())
+      std::fprintf(stderr, "zentrova: GL error: %s\n", gfx::takeDrawError().text.c_str());
+#endif
     show::reportFirstFrameIfAsked(player.show, player.window.surface);
     show::reportScreenIfAsked(player.show, platform::windowMode(player.window.window));
   }

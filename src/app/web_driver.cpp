@@ -20,23 +20,16 @@
 
 namespace app {
 
-namespace {
-
-// The still frame's canvas, the size zentrova-capture renders by default.
-constexpr int kStillWidth = 800;
-constexpr int kStillHeight = 600;
-
-enum class Stage {
+enum class WebStage {
   Idle,       // no show (before the first, after the end or an error)
   Preparing,  // the start runs on the next frame callback
   Playing,    // the show with music
   Still,      // the still frame is drawn on the next frame callback
 };
 
-// The page's driver, one record: the browser calls the entry points above
-// without a handle, so the driver keeps its one run here.
+// The page's driver: its run, its show, the canvas and its context.
 struct WebDriver {
-  Stage stage = Stage::Idle;
+  WebStage stage = WebStage::Idle;
   bool still = false;       // a still frame (?at=T), no sound
   double stillTime = 0.0;   // its demo time, seconds
   bool fullscreen = false;  // the viewer's answer
@@ -49,11 +42,15 @@ struct WebDriver {
   platform::GlContext glContext = nullptr;
 };
 
-WebDriver driver;
+namespace {
+
+// The still frame's canvas, the size zentrova-capture renders by default.
+constexpr int kStillWidth = 800;
+constexpr int kStillHeight = 600;
 
 // The canvas and its context go; a still frame's are kept for the page to
 // read until the next run starts.
-void releaseCanvas() {
+void releaseCanvas(WebDriver& driver) {
   if (driver.glContext) {
     if (driver.show) show::dropGpuObjects(*driver.show, false);
     gfx::stopDrawing();
@@ -65,23 +62,23 @@ void releaseCanvas() {
   driver.window = nullptr;
 }
 
-void endRun(const char* event, const std::string& detail = "") {
+void endRun(WebDriver& driver, const char* event, const std::string& detail = "") {
   if (driver.show) show::stop(*driver.show);
-  if (!driver.still) releaseCanvas();
+  if (!driver.still) releaseCanvas(driver);
   platform::stopFrameLoop();
-  driver.stage = Stage::Idle;
+  driver.stage = WebStage::Idle;
   platform::tellPage(event, detail.c_str());
 }
 
-void failed(const std::string& words) {
+void failed(WebDriver& driver, const std::string& words) {
   std::fprintf(stderr, "zentrova: %s\n", words.c_str());
   driver.still = false;  // nothing to keep
-  endRun("error", words);
+  endRun(driver, "error", words);
 }
 
 // The canvas with its WebGL 2 context and the drawing layer, the show's
 // view set for its size. False after telling the page why.
-bool makeCanvas(show::Show& show) {
+bool makeCanvas(WebDriver& driver, show::Show& show) {
   platform::WindowSettings settings;
   settings.title = "Zentrova";
   settings.size = {kStillWidth, kStillHeight};
@@ -90,19 +87,19 @@ bool makeCanvas(show::Show& show) {
   settings.surface.keepFrame = driver.still;
   settings.surface.profile = gfx::contextProfileFor(gfx::Renderer::Shader);
   if (!(driver.window = platform::createWindow(settings))) {
-    failed(std::string("The page has no canvas for the show: ") + platform::lastWindowError());
+    failed(driver, std::string("The page has no canvas for the show: ") + platform::lastWindowError());
     return false;
   }
   if (!(driver.glContext = platform::createGlContext(driver.window)) ||
       !platform::makeGlCurrent(platform::windowSurface(driver.window), driver.glContext)) {
-    failed(std::string("This browser cannot draw the show (") + platform::lastWindowError() +
+    failed(driver, std::string("This browser cannot draw the show (") + platform::lastWindowError() +
            "). The show needs WebGL 2: a current Chrome, Edge, Firefox or Safari has it, unless it is "
            "switched off in the browser's settings or the browser does not trust the graphics driver.");
     return false;
   }
   std::string error;
   if (!gfx::startDrawing(gfx::Renderer::Shader, error)) {
-    failed("This browser cannot draw the show: its WebGL 2 refuses the show's shader (" + error + ").");
+    failed(driver, "This browser cannot draw the show: its WebGL 2 refuses the show's shader (" + error + ").");
     return false;
   }
   show.settings.renderer = gfx::Renderer::Shader;
@@ -116,28 +113,28 @@ bool makeCanvas(show::Show& show) {
 
 // The start: files, canvas, then the show's own start (scene, music, clock),
 // or for a still frame the scene on a virtual clock without sound.
-void startUp() {
+void startUp(WebDriver& driver) {
   std::string error;
-  if (!show::checkShowFiles("the page's folder", error)) return failed("The show cannot start: " + error);
+  if (!show::checkShowFiles("the page's folder", error)) return failed(driver, "The show cannot start: " + error);
   show::Show& show = *driver.show;
   // The page has let the viewer's click start its audio context; should the
   // browser still hold sound back, that is said in the page's words.
   if (show.settings.soundEnabled && !platform::webAudioRuns(error))
-    return failed("The show cannot play its music: " + error + ".");
-  if (!makeCanvas(show)) return;
+    return failed(driver, "The show cannot play its music: " + error + ".");
+  if (!makeCanvas(driver, show)) return;
 
   show::ShowClock clock;
   driver.counter = show::FixedStepCounter{};
   driver.counter.framesPerSecond = show.settings.stepRate;
   if (driver.still) clock.counter = show::fixedStepSource(driver.counter);
-  if (!show::start(show, clock, error)) return failed("The show cannot start: " + error);
+  if (!show::start(show, clock, error)) return failed(driver, "The show cannot start: " + error);
   if (!driver.still) platform::setCursorVisible(false);
-  driver.stage = driver.still ? Stage::Still : Stage::Playing;
+  driver.stage = driver.still ? WebStage::Still : WebStage::Playing;
 }
 
 // Alt+Return: the canvas into or out of the browser's fullscreen; the
 // picture follows the new size from the next frame.
-void toggleFullscreen(show::Show& show) {
+void toggleFullscreen(WebDriver& driver, show::Show& show) {
   const bool toFullscreen = platform::windowMode(driver.window) == platform::WindowMode::Window;
   if (!platform::setDesktopFullscreen(driver.window, toFullscreen, true)) {
     std::fprintf(stderr, "zentrova: Alt+Return: %s\n", platform::lastWindowError());
@@ -148,7 +145,7 @@ void toggleFullscreen(show::Show& show) {
 
 // The canvas's events: the page shown or hidden, its new size, and Escape
 // (when the browser lets the page have it) asking for the end, Alt+Return.
-void handleEvents(show::Show& show) {
+void handleEvents(WebDriver& driver, show::Show& show) {
   platform::Event event;
   while (platform::pollEvent(event)) {
     switch (event.type) {
@@ -160,7 +157,7 @@ void handleEvents(show::Show& show) {
         break;
       case platform::EventType::KeyDown:
         if (event.key == platform::Key::Escape) show::requestEnd(show);
-        if (event.key == platform::Key::Return && event.withAlt && !event.repeated) toggleFullscreen(show);
+        if (event.key == platform::Key::Return && event.withAlt && !event.repeated) toggleFullscreen(driver, show);
         break;
       case platform::EventType::Resized:
         if (event.drawable.width > 0 && event.drawable.height > 0) show.view.drawable = event.drawable;
@@ -172,11 +169,11 @@ void handleEvents(show::Show& show) {
   }
 }
 
-void playFrame() {
+void playFrame(WebDriver& driver) {
   show::Show& show = *driver.show;
-  handleEvents(show);
+  handleEvents(driver, show);
   if (!driver.active) return;
-  if (show::frame(show) == show::FrameEnd::ShowEnded && !show::restartIfLooping(show)) return endRun("ended");
+  if (show::frame(show) == show::FrameEnd::ShowEnded && !show::restartIfLooping(show)) return endRun(driver, "ended");
   gfx::endFrame();
   if (!driver.toldPlaying && show.framesDrawn > 0) {
     driver.toldPlaying = true;
@@ -184,36 +181,37 @@ void playFrame() {
   }
 }
 
-void drawStill() {
+void drawStill(WebDriver& driver) {
   show::Show& show = *driver.show;
   show::seek(show, driver.stillTime);
   show::frame(show);
   gfx::endFrame();
   char detail[32];
   std::snprintf(detail, sizeof detail, "%.6f", show.demoClock.demoTime);
-  endRun("frame-ready", detail);
+  endRun(driver, "frame-ready", detail);
 }
 
-void frame(void*) {
+void frame(void* user) {
+  WebDriver& driver = *static_cast<WebDriver*>(user);
   switch (driver.stage) {
-    case Stage::Preparing:
+    case WebStage::Preparing:
       if (driver.waitFrames-- > 0) return;
-      startUp();
+      startUp(driver);
       return;
-    case Stage::Playing:
-      return playFrame();
-    case Stage::Still:
-      return drawStill();
-    case Stage::Idle:
+    case WebStage::Playing:
+      return playFrame(driver);
+    case WebStage::Still:
+      return drawStill(driver);
+    case WebStage::Idle:
       platform::stopFrameLoop();
       return;
   }
 }
 
-void begin(bool still, bool fullscreen) {
+void begin(WebDriver& driver, bool still, bool fullscreen) {
   // A still frame keeps its canvas and context for the page to read; the
   // next run starts without them.
-  releaseCanvas();
+  releaseCanvas(driver);
   driver.show = std::make_unique<show::Show>();
   if (still) driver.show->settings.soundEnabled = false;
   driver.show->settings.frameLogEnabled = false;
@@ -221,21 +219,23 @@ void begin(bool still, bool fullscreen) {
   driver.fullscreen = fullscreen;
   driver.toldPlaying = false;
   driver.active = true;
-  driver.stage = Stage::Preparing;
+  driver.stage = WebStage::Preparing;
   driver.waitFrames = 1;
   platform::tellPage("preparing");
-  platform::startFrameLoop(frame, nullptr);
+  platform::startFrameLoop(frame, &driver);
 }
 
 }  // namespace
 
-void startWebShow(bool fullscreen) {
-  if (driver.stage != Stage::Idle) return;
-  begin(false, fullscreen);
+std::unique_ptr<WebDriver> newWebDriver() { return std::make_unique<WebDriver>(); }
+
+void startWebShow(WebDriver& driver, bool fullscreen) {
+  if (driver.stage != WebStage::Idle) return;
+  begin(driver, false, fullscreen);
 }
 
-void renderWebFrameAt(const std::string& atText) {
-  if (driver.stage != Stage::Idle) return;
+void renderWebFrameAt(WebDriver& driver, const std::string& atText) {
+  if (driver.stage != WebStage::Idle) return;
   double seconds = 0.0;
   if (!cli::parseDecimal(atText, 0.0, show::kShowEnd, seconds)) {
     char range[64];
@@ -244,14 +244,14 @@ void renderWebFrameAt(const std::string& atText) {
     return;
   }
   driver.stillTime = seconds;
-  begin(true, false);
+  begin(driver, true, false);
 }
 
-void requestWebShowEnd() {
-  if (driver.stage == Stage::Playing) show::requestEnd(*driver.show);
+void requestWebShowEnd(WebDriver& driver) {
+  if (driver.stage == WebStage::Playing) show::requestEnd(*driver.show);
 }
 
-double webDemoTime() { return driver.show ? driver.show->demoClock.demoTime : 0.0; }
-long long webFramesDrawn() { return driver.show ? driver.show->framesDrawn : 0; }
+double webDemoTime(const WebDriver& driver) { return driver.show ? driver.show->demoClock.demoTime : 0.0; }
+long long webFramesDrawn(const WebDriver& driver) { return driver.show ? driver.show->framesDrawn : 0; }
 
 }  // namespace app

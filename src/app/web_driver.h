@@ -6,28 +6,34 @@
 // the browser's frame callbacks, and the page hears of each step through
 // platform::tellPage ("preparing", "playing", "ended", "frame-ready",
 // "error"). Nothing here waits.
+#include <memory>
 #include <string>
 
 namespace app {
 
+// The page's driver: its run, its show, the canvas and its context. The
+// page's program holds one for its whole life (app/web_main.cpp).
+struct WebDriver;
+std::unique_ptr<WebDriver> newWebDriver();
+
 // Plays the show from demo time 0 with its music, in the page's canvas,
 // whose pixels follow its size on the page. The page has made the audio
 // context in the viewer's click. Ignored while a show runs.
-void startWebShow(bool fullscreen);
+void startWebShow(WebDriver& driver, bool fullscreen);
 
 // Renders the one frame the player shows at demo time `atText` (seconds,
 // "0" to "74") as zentrova-capture --at does (the show set to that time on
 // the fixed-step rule at 60 frames a second, without sound), into an
 // 800 x 600 canvas that keeps it for reading. A value that is not such a
 // time is told to the page as an error.
-void renderWebFrameAt(const std::string& atText);
+void renderWebFrameAt(WebDriver& driver, const std::string& atText);
 
 // The viewer asked for the end in a way the program cannot see as a key
 // (the browser takes Escape to leave fullscreen): the show's end request.
-void requestWebShowEnd();
+void requestWebShowEnd(WebDriver& driver);
 
 // The running show's demo time and the frames drawn (0 before a show).
-double webDemoTime();
-long long webFramesDrawn();
+double webDemoTime(const WebDriver& driver);
+long long webFramesDrawn(const WebDriver& driver);
 
 }  // namespace app

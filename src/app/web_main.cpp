@@ -1,12 +1,25 @@
 // zentrova on the web: the functions the page's script (web/page.js) calls.
 #include <emscripten.h>
 
+#include <memory>
 #include <string>
 
 #include "app/web_driver.h"
 #include "show/show.h"
 #include "scene/scene.h"
 #include "timing/sound.h"
+
+namespace {
+
+// The page's one driver, made on the page's first call: the page's script
+// calls the functions below without a handle, and the program lives as long
+// as the page.
+app::WebDriver& pageDriver() {
+  static const std::unique_ptr<app::WebDriver> driver = app::newWebDriver();
+  return *driver;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -19,15 +32,15 @@ EMSCRIPTEN_KEEPALIVE const char* zentrova_show_files() {
   return list.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void zentrova_start(int fullscreen) { app::startWebShow(fullscreen != 0); }
+EMSCRIPTEN_KEEPALIVE void zentrova_start(int fullscreen) { app::startWebShow(pageDriver(), fullscreen != 0); }
 
-EMSCRIPTEN_KEEPALIVE void zentrova_render_at(const char* atText) { app::renderWebFrameAt(atText ? atText : ""); }
+EMSCRIPTEN_KEEPALIVE void zentrova_render_at(const char* atText) { app::renderWebFrameAt(pageDriver(), atText ? atText : ""); }
 
-EMSCRIPTEN_KEEPALIVE void zentrova_request_end() { app::requestWebShowEnd(); }
+EMSCRIPTEN_KEEPALIVE void zentrova_request_end() { app::requestWebShowEnd(pageDriver()); }
 
-EMSCRIPTEN_KEEPALIVE double zentrova_demo_time() { return app::webDemoTime(); }
+EMSCRIPTEN_KEEPALIVE double zentrova_demo_time() { return app::webDemoTime(pageDriver()); }
 
-EMSCRIPTEN_KEEPALIVE double zentrova_frames_drawn() { return static_cast<double>(app::webFramesDrawn()); }
+EMSCRIPTEN_KEEPALIVE double zentrova_frames_drawn() { return static_cast<double>(app::webFramesDrawn(pageDriver())); }
 
 // The music being heard, seconds (what the demo clock follows); 0 when none plays.
 EMSCRIPTEN_KEEPALIVE double zentrova_music_time() {

@@ -1,6 +1,8 @@
 #pragma once
-// The surface the scene draws into: the window and its GL context, captured
-// once at start-up, and the per-frame switch to the window's view.
+// The surface the scene draws into: the driver's window (or canvas, or
+// headless surface) and its GL context, captured when the show starts (and
+// again when its GPU objects are remade), and the per-frame switch to the
+// scene's view. The show holds one; the driver owns what it captures.
 #include "platform/gl_context.h"
 
 struct RenderTarget {
@@ -10,8 +12,8 @@ struct RenderTarget {
 
   // Captures the calling thread's current window and GL context, then
   // disables alpha test, blending, depth test, dithering, fog, lighting,
-  // logic op, stencil test and 1D and 2D texturing. Call once, with the
-  // window's context current.
+  // logic op, stencil test and 1D and 2D texturing. Call with the driver's
+  // context current, before the first frame on it.
   void create();
 
   // Makes the captured context current (also when it is already), sets the

@@ -95,7 +95,3 @@ bool makeJpegPairTexture(const char* colourPath, const char* alphaPath, uint32_t
   uploadLevel0(true, rgba.width, rgba.height, rgba.texels.data());
   return true;
 }
-
-void deleteTexture(uint32_t name) {
-  if (name != 0) glDeleteTextures(1, &name);
-}

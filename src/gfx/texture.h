@@ -20,7 +20,3 @@ uint32_t makeEmptyTexture(int32_t width, int32_t height);
 // sets `error` to one line naming the file(s) and the reason.
 bool makeJpegPairTexture(const char* colourPath, const char* alphaPath, uint32_t& name,
                          std::string& error);
-
-// Deletes a texture made above (name 0 is ignored). Needs the context it was
-// made on to be current.
-void deleteTexture(uint32_t name);

@@ -1,7 +1,7 @@
 #pragma once
-// The one record of shared render state: the texture table addressed by small
-// integer ids, the window projection's parameters, the frame-time log and the
-// model objects. Its operations are thin: the texture work is done by gfx/,
+// The one record of shared render state, one per show: the texture table
+// addressed by small integer ids, the window projection's parameters, the
+// frame-time log and the model objects. Its operations are thin: the texture work is done by gfx/,
 // the frame log by timing/, the models by model3ds/. Only code that uses the
 // model objects needs the loader's header (model3ds/model3ds.h).
 #include <cstdint>

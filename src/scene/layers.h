@@ -1,8 +1,10 @@
 #pragma once
 // The choreography's drawing layers, in the order the scene calls them. Each
-// is a function of the scene time `time` (seconds) alone: it sets its own
-// camera (pushing and popping the model-view matrix), blend factors,
-// texturing and colour, and seeds a random source of its own where it draws from one.
+// is a function of the scene time `time` (seconds), but for the ribbon
+// trails, which draw the ribbons as the previous frame built them (a
+// function of that frame's scene time). Each sets its own camera (pushing
+// and popping the model-view matrix), blend factors, texturing and colour,
+// and seeds a random source of its own where it draws from one.
 #include "geometry/vector.h"
 
 class Scene;

@@ -1,10 +1,11 @@
 #pragma once
 // The scene's random source: a 32-bit linear congruential sequence,
-// state <- state * 214013 + 2531011 (mod 2^32), starting at 1. The scene
-// owns one, from which its start-up tables take their draws; every layer
-// seeds its own and then consumes its draws in a fixed order, so a layer's
-// random choices depend on the scene time alone and a second scene in the
-// same process starts from the same state as the first.
+// state <- state * 214013 + 2531011 (mod 2^32), starting at 1. Scene::init
+// makes one for the start-up tables (letters, random points), which take
+// its first draws on every init; every layer seeds one of its own each frame
+// and consumes its draws in a fixed order. No source outlives the call that
+// made it, so a layer's random choices depend on the scene time alone and a
+// second scene in the same process starts as the first.
 // Deliberately not the C library's rand(): the exact sequence is part of the
 // picture.
 #include <cstdint>

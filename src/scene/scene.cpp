@@ -12,7 +12,6 @@
 #include "scene/random_source.h"
 #include "scene/scene_clock.h"
 #include "scene/texture_ids.h"
-#include "gfx/texture.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ void Scene::dropTextures(Engine& engine, bool deleteNames) {
   for (const TextureFile& file : kTextureFiles) ids.push_back(file.id);  // kRibbonTexture0 among them
   for (const int32_t id : ids) {
     uint32_t& name = engine.textureNames[static_cast<size_t>(engine.textureBase + id)];
-    if (deleteNames && name != 0) deleteTexture(name);
+    if (deleteNames && name != 0) gfx::deleteTexture(name);
     name = 0;
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gfx/draw.h"
+#include "gfx/draw_error.h"
 #include "show/show_music.h"
 
 namespace show {
@@ -41,6 +42,7 @@ bool start(Show& show, const ShowClock& clock, std::string& error, bool* soundFa
   // Loads the ten textures and builds the ribbons, which may take seconds,
   // before the music starts.
   if (!show.scene.init(show.engine, error)) return false;
+  gfx::checkDrawErrors("making the textures");
   show.demoClock.timer.source = clock.counter;
   show.demoClock.start();
 
@@ -75,6 +77,7 @@ bool restartIfLooping(Show& show) {
   // music from its start at full volume, the clock at 0.
   show.ending = false;
   show.ended = false;
+  show.clockAtNextFrame = false;
   show.fadeStart = -1.0;
   show.sceneTimeBefore = 0.0;
   show.scene.setTime(0.0);

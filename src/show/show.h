@@ -67,7 +67,7 @@ struct Show {
   // frame is drawn without a step of the clock.
   bool clockAtNextFrame = false;
   double sceneTimeBefore = 0.0;  // the scene time before the last frame's step (to draw it again)
-  long long framesDrawn = 0;  // frames stepped (not redrawn), for the run report
+  long long framesDrawn = 0;  // frames drawn but for the held picture drawn again while paused
 
   // Demo time against the heard music over the steady part of the show
   // (after the first two seconds, before the fade), for the run report.

@@ -17,7 +17,6 @@ constexpr float kMinFrameStep = 0.00001f;  // a single-precision constant
 // The clock's step and what is recorded of it: the frame log and the music
 // lock's statistics.
 void stepClock(Show& show) {
-  ++show.framesDrawn;
   show.demoClock.advance();
   const DemoClock& clock = show.demoClock;
   if (show.settings.frameLogEnabled)
@@ -30,6 +29,7 @@ void stepClock(Show& show) {
 
 FrameEnd frame(Show& show) {
   if (show.ended) return FrameEnd::ShowEnded;
+  if (!show.paused) ++show.framesDrawn;  // a new picture, not the held one again
   if (show.paused || show.clockAtNextFrame) {
     // The clock stands: the frame at its time again, from the scene as it
     // stood before that frame. A seek's frame ends the hold unless paused;

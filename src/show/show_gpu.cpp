@@ -2,6 +2,7 @@
 // The show keeps nothing on the GPU that it cannot make again: its
 // textures are read again from their files, and all else of a frame is
 // drawn from the CPU's state.
+#include "gfx/draw_error.h"
 #include "scene/scene.h"
 #include "show/show.h"
 
@@ -16,7 +17,9 @@ void dropGpuObjects(Show& show, bool contextLost) {
 
 bool remakeGpuObjects(Show& show, std::string& error) {
   setFirstGraphicsState(show);
-  return Scene::loadTextures(show.engine, error);
+  if (!Scene::loadTextures(show.engine, error)) return false;
+  gfx::checkDrawErrors("making the textures");
+  return true;
 }
 
 }  // namespace show

@@ -22,6 +22,7 @@
 
 #include "app/headless_driver.h"
 #include "gfx/draw.h"
+#include "gfx/draw_error.h"
 #include "support/frame_compare.h"
 
 namespace {
@@ -71,6 +72,8 @@ std::vector<std::vector<uint8_t>> drawMoments(gfx::Renderer renderer, bool overl
     }
     frames.emplace_back();
     app::readHeadlessFrame(run, frames.back());
+    const gfx::DrawError fault = gfx::takeDrawError();
+    EXPECT_TRUE(fault.text.empty()) << fault.text << " at demo time " << app::headlessDemoTime(run);
   }
   app::closeHeadlessRun(run);
   return frames;

@@ -15,6 +15,7 @@
 
 #include "app/headless_driver.h"
 #include "gfx/draw.h"
+#include "gfx/draw_error.h"
 #include "gfx/frame_readback.h"
 #include "platform/headless_gl.h"
 #include "show/fixed_step.h"
@@ -35,6 +36,8 @@ Frame stepAndRead(app::HeadlessRun& run, bool unseen = false) {
   Frame frame;
   frame.demoTime = app::headlessDemoTime(run);
   app::readHeadlessFrame(run, frame.rgba);
+  const gfx::DrawError fault = gfx::takeDrawError();
+  EXPECT_TRUE(fault.text.empty()) << fault.text << " at demo time " << frame.demoTime;
   return frame;
 }
 
