@@ -1,5 +1,6 @@
 #include "gfx/texture.h"
 
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -84,10 +85,13 @@ uint32_t makeEmptyTexture(int32_t width, int32_t height) {
 
 bool makeJpegPairTexture(const char* colourPath, const char* alphaPath, uint32_t& name,
                          std::string& error) {
+  // One file as both pictures (the show's every texture) is decoded once.
+  const bool onePicture = std::strcmp(colourPath, alphaPath) == 0;
   RgbImage colour, alpha;
-  if (!decodeFile(colourPath, colour, error) || !decodeFile(alphaPath, alpha, error)) return false;
+  if (!decodeFile(colourPath, colour, error) || (!onePicture && !decodeFile(alphaPath, alpha, error)))
+    return false;
   RgbaImage rgba;
-  if (!pairColourAlpha(colour, alpha, colourPath, alphaPath, rgba, error)) return false;
+  if (!pairColourAlpha(colour, onePicture ? colour : alpha, colourPath, alphaPath, rgba, error)) return false;
   colour = RgbImage{};
   alpha = RgbImage{};
 

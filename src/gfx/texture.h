@@ -10,7 +10,8 @@
 uint32_t makeEmptyTexture(int32_t width, int32_t height);
 
 // An RGBA texture: R, G, B from colourPath, A from the green sample of
-// alphaPath (the same path for both is the usual case), the picture's bottom
+// alphaPath (the same path for both is the usual case: the file is then
+// read and decoded once), the picture's bottom
 // row at texture row 0, uploaded at its own size. Takes 8-bit Huffman-coded
 // JPEGs (baseline, extended, progressive), sides 1 .. 8192, three YCbCr
 // components or one greyscale component (read as R = G = B); both files must

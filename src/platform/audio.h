@@ -39,6 +39,12 @@ void unlockAudioDevice();
 // Safe when nothing is open.
 void closeAudioDevice();
 
+// Lowers the calling thread's scheduling priority by `steps` nice levels
+// (1 .. 19; on Windows one level below normal), for work beside the show
+// that must not slow its drawing, such as decoding music ahead of the mixer.
+// Best effort: a refusal leaves the priority as it was.
+void lowerThreadPriority(int steps);
+
 // Monotonic clock shared by the audio thread and the main thread, in seconds.
 double audioClockSeconds();
 
@@ -47,5 +53,34 @@ double audioClockSeconds();
 // aligned with the input. Returns false with `error` filled on failure.
 bool resampleAudio(const float* in, size_t frames, int channels, int inRate, int outRate,
                    std::vector<float>& out, std::string& error);
+
+// The same conversion in steps, for music converted while it is decoded:
+// the input may come in pieces of any size, and the output is, sample for
+// sample, what resampleAudio gives for all of it in one piece.
+struct AudioResampler {
+  void* stream = nullptr;      // SDL's converter; null when not started
+  int channels = 0;
+  int inRate = 0;
+  int outRate = 0;
+  std::vector<float> pending;    // input not yet handed to the converter
+  std::vector<float> converted;  // output made but not yet given
+  size_t inFrames = 0;           // input frames taken so far
+  size_t outFrames = 0;        // output frames given so far
+};
+
+// Starts a conversion; false with `error` when SDL cannot convert.
+bool startResampler(int channels, int inRate, int outRate, AudioResampler& r, std::string& error);
+
+// Takes `frames` more input frames and appends the output that is final so
+// far to `out`: never more than floor(input so far * outRate / inRate)
+// frames in all, so none of it is cut at the end.
+bool resamplePut(AudioResampler& r, const float* in, size_t frames, std::vector<float>& out,
+                 std::string& error);
+
+// Ends the input and appends the rest of the output, which then comes to
+// round(input frames * outRate / inRate) frames in all, and frees the
+// converter (as does stopResampler, which is safe to call at any time).
+bool resampleFinish(AudioResampler& r, std::vector<float>& out, std::string& error);
+void stopResampler(AudioResampler& r);
 
 }  // namespace platform

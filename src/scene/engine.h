@@ -5,13 +5,42 @@
 // the frame log by timing/, the models by model3ds/. Only code that uses the
 // model objects needs the loader's header (model3ds/model3ds.h).
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "timing/frame_log.h"
 
 class Model3ds;
+
+// Memory the system hands out already zero-filled (calloc: for a large block,
+// fresh pages that cost nothing until they are used), with value
+// initialisation left to those zeros. For tables of plain integers only.
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <class U>
+  void construct(U*) {}  // a value-initialised entry is the zero already there
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <class U>
+  bool operator==(const ZeroedAllocator<U>&) const { return true; }
+  template <class U>
+  bool operator!=(const ZeroedAllocator<U>&) const { return false; }
+};
 
 struct Engine {
   // Makes the texture table and the model objects; cheap enough for a test's
@@ -26,11 +55,13 @@ struct Engine {
 
   // Texture table: entry textureBase + id holds the GL name created under id;
   // 0 where nothing was created (binding it selects GL's default texture).
-  // One zero-filled 12 MB allocation when the record is built: the binary
-  // carries none of it, start-up pays about a millisecond (bench/gfx measures
-  // it), and an Engine can still live on a test's stack.
+  // One 12 MB allocation when the record is built, zero-filled by the
+  // system: only the pages of entries in use are ever touched, so start-up
+  // does not pay for clearing it (bench/gfx measures the record's making),
+  // and an Engine can still live on a test's stack.
   static constexpr int32_t kTextureTableSize = 3000000;
-  std::vector<uint32_t> textureNames = std::vector<uint32_t>(kTextureTableSize, 0u);
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> textureNames =
+      std::vector<uint32_t, ZeroedAllocator<uint32_t>>(kTextureTableSize);
   int32_t textureBase = 0;
 
   // kModelCount model objects for scenes that read 3DS files, constructed

@@ -3,8 +3,10 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -70,6 +72,30 @@ OggEnding oggEnding(const uint8_t* data, size_t size) {
   return ending;
 }
 
+// Ogg's page checksum: CRC-32, polynomial 0x04c11db7, no reflection, the
+// page's checksum field taken as zero.
+uint32_t oggChecksum(const uint8_t* page, size_t size) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int b = 0; b < 8; ++b) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];
+    crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xff];
+  }
+  return crc;
+}
+
+uint32_t readLe32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 std::string openFailure(int code) {
   switch (code) {
     case OV_ENOTVORBIS: return "not an OGG Vorbis file";
@@ -110,74 +136,103 @@ std::vector<std::pair<float, float>> stereoFoldWeights(int channels) {
   return w;
 }
 
-bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::string& error) {
-  out = DecodedAudio{};
-  MemorySource src{data, data ? size : 0, 0};
+// The reader's libvorbisfile state; on the heap, as vorbisfile keeps a
+// pointer to `source`.
+struct VorbisState {
+  MemorySource source{nullptr, 0, 0};
+  OggVorbis_File vf;
+  bool open = false;
+  OggEnding ending;
+  std::vector<std::pair<float, float>> fold;
+  int currentLink = 0;
+  ~VorbisState() {
+    if (open) ov_clear(&vf);
+  }
+};
+
+VorbisReader::VorbisReader() = default;
+VorbisReader::~VorbisReader() = default;
+VorbisReader::VorbisReader(VorbisReader&&) noexcept = default;
+VorbisReader& VorbisReader::operator=(VorbisReader&&) noexcept = default;
+
+bool openVorbis(const uint8_t* data, size_t size, VorbisReader& reader, std::string& error) {
+  reader = VorbisReader{};
+  reader.state = std::make_unique<VorbisState>();
+  VorbisState& st = *reader.state;
+  st.source = MemorySource{data, data ? size : 0, 0};
   // Read as a stream, front to back, without a seek callback: the seekable
   // open bisects the file for its chained streams, and libvorbisfile 1.3.7
   // leaks on that path when a later stream's headers are damaged. The whole
   // file is decoded in order anyway; a change of rate or channel count
   // between chained streams is caught as each one begins.
   ov_callbacks callbacks{memoryRead, nullptr, nullptr, memoryTell};
-  OggVorbis_File vf;
-  const OggEnding ending = oggEnding(src.data, src.size);
-  const int rc = ov_open_callbacks(&src, &vf, nullptr, 0, callbacks);
+  st.ending = oggEnding(st.source.data, st.source.size);
+  const int rc = ov_open_callbacks(&st.source, &st.vf, nullptr, 0, callbacks);
   if (rc < 0) {
-    error = ending.plainOgg && ending.cutInsidePage
+    error = st.ending.plainOgg && st.ending.cutInsidePage
                 ? "truncated inside its Vorbis headers (the file ends after " + std::to_string(size) + " bytes)"
                 : openFailure(rc);
     return false;
   }
-  struct Closer {
-    OggVorbis_File* vf;
-    ~Closer() { ov_clear(vf); }
-  } closer{&vf};
+  st.open = true;
 
-  const vorbis_info* first = ov_info(&vf, -1);
+  const vorbis_info* first = ov_info(&st.vf, -1);
   if (!first || first->channels < 1 || first->rate <= 0 || first->rate > INT_MAX) {
     error = "invalid channel count or sample rate in the Vorbis header";
     return false;
   }
-  const int firstChannels = first->channels;
-  const long firstRate = first->rate;
-  out.rate = static_cast<int>(firstRate);
-  out.sourceChannels = firstChannels;
-  out.channels = firstChannels == 1 ? 1 : 2;
-  const auto fold = stereoFoldWeights(out.sourceChannels);
-  const size_t outChannels = static_cast<size_t>(out.channels);
+  DecodedAudio& out = reader.audio;
+  out.rate = static_cast<int>(first->rate);
+  out.sourceChannels = first->channels;
+  out.channels = first->channels == 1 ? 1 : 2;
+  st.fold = stereoFoldWeights(out.sourceChannels);
+  return true;
+}
 
+bool readVorbis(VorbisReader& reader, size_t frames, std::string& error) {
+  if (!reader.state || !reader.state->open) {
+    error = "no Vorbis stream is open";
+    return false;
+  }
+  VorbisState& st = *reader.state;
+  DecodedAudio& out = reader.audio;
+  const size_t outChannels = static_cast<size_t>(out.channels);
   // A stream's length is not known before it is decoded (and what a file
   // declares is only a claim): the samples grow as they come, so memory
   // follows what the file really decodes to.
-  int currentLink = 0;
-  for (;;) {
+  size_t decoded = 0;
+  while (!reader.finished && decoded < frames) {
     float** pcm = nullptr;
-    int bitstream = currentLink;
-    const long frames = ov_read_float(&vf, &pcm, 4096, &bitstream);
-    if (frames == 0) break;
-    if (frames == OV_HOLE) {  // a gap in the data: vorbisfile resumes after it
+    int bitstream = st.currentLink;
+    const long got = ov_read_float(&st.vf, &pcm, 4096, &bitstream);
+    if (got == 0) {
+      reader.finished = true;
+      break;
+    }
+    if (got == OV_HOLE) {  // a gap in the data: vorbisfile resumes after it
       ++out.gaps;
       continue;
     }
-    if (frames < 0) {
+    if (got < 0) {
       // What came before still plays; nothing decoded is an error.
-      if (out.samples.empty()) {
-        error = "damaged audio data in the Vorbis stream (vorbisfile error " + std::to_string(frames) + ")";
+      if (out.frames() == 0) {
+        error = "damaged audio data in the Vorbis stream (vorbisfile error " + std::to_string(got) + ")";
         return false;
       }
       out.stoppedEarly = true;
+      reader.finished = true;
       break;
     }
-    if (bitstream != currentLink) {  // the next chained stream has begun
-      currentLink = bitstream;
-      const vorbis_info* info = ov_info(&vf, -1);
-      if (!info || info->channels != firstChannels || info->rate != firstRate) {
+    if (bitstream != st.currentLink) {  // the next chained stream has begun
+      st.currentLink = bitstream;
+      const vorbis_info* info = ov_info(&st.vf, -1);
+      if (!info || info->channels != out.sourceChannels || info->rate != out.rate) {
         error = "chained streams change the sample rate or channel count";
         return false;
       }
     }
-    const size_t n = static_cast<size_t>(frames);
-    if (n > (kMaxDecodedSamples - out.samples.size()) / outChannels) {
+    const size_t n = static_cast<size_t>(got);
+    if (n > (kMaxDecodedSamples - out.frames() * outChannels) / outChannels) {
       error = "decodes to more audio than the sound layer plays (" +
               std::to_string(kMaxDecodedSamples / outChannels / static_cast<size_t>(out.rate) / 60) +
               " minutes at this rate)";
@@ -193,16 +248,54 @@ bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::stri
       for (size_t i = 0; i < n; ++i) {
         float left = 0, right = 0;
         for (int ch = 0; ch < out.sourceChannels; ++ch) {
-          left += fold[ch].first * pcm[ch][i];
-          right += fold[ch].second * pcm[ch][i];
+          left += st.fold[ch].first * pcm[ch][i];
+          right += st.fold[ch].second * pcm[ch][i];
         }
         dst[2 * i] = left;
         dst[2 * i + 1] = right;
       }
     }
+    decoded += n;
   }
-  if (ending.plainOgg && (ending.cutInsidePage || !ending.endOfStream)) out.stoppedEarly = true;
+  if (reader.finished && st.ending.plainOgg && (st.ending.cutInsidePage || !st.ending.endOfStream))
+    out.stoppedEarly = true;
   return true;
+}
+
+bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::string& error) {
+  out = DecodedAudio{};
+  VorbisReader reader;
+  const bool ok = openVorbis(data, size, reader, error) && readVorbis(reader, SIZE_MAX, error);
+  out = std::move(reader.audio);
+  return ok;
+}
+
+bool oggPagesIntact(const uint8_t* data, size_t size, uint64_t& lastGranule) {
+  constexpr size_t kHeaderBytes = 27;
+  lastGranule = 0;
+  size_t pos = 0;
+  uint32_t serial = 0, expectedPage = 0;
+  bool ended = false;
+  while (pos < size) {
+    const uint8_t* page = data + pos;
+    if (ended || size - pos < kHeaderBytes || std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) return false;
+    const size_t segments = page[26];
+    if (size - pos < kHeaderBytes + segments) return false;
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += page[kHeaderBytes + i];
+    const size_t length = kHeaderBytes + segments + body;
+    if (size - pos < length || oggChecksum(page, length) != readLe32(page + 22)) return false;
+    const bool first = pos == 0;
+    const bool beginsStream = (page[5] & 0x02) != 0;
+    if (beginsStream != first) return false;  // one logical stream: chained ones begin anew
+    if (first) serial = readLe32(page + 14);
+    if (readLe32(page + 14) != serial || readLe32(page + 18) != expectedPage) return false;
+    ++expectedPage;
+    ended = (page[5] & 0x04) != 0;
+    lastGranule = uint64_t(readLe32(page + 6)) | uint64_t(readLe32(page + 10)) << 32;
+    pos += length;
+  }
+  return ended;
 }
 
 bool fitsDeviceRate(const DecodedAudio& audio, int deviceRate, std::string& error) {
@@ -212,7 +305,8 @@ bool fitsDeviceRate(const DecodedAudio& audio, int deviceRate, std::string& erro
   }
   if (audio.rate == deviceRate) return true;
   const double ratio = static_cast<double>(deviceRate) / audio.rate;
-  if (static_cast<double>(audio.samples.size()) * ratio > static_cast<double>(kMaxDecodedSamples)) {
+  const double samples = static_cast<double>(audio.frames()) * audio.channels;
+  if (samples * ratio > static_cast<double>(kMaxDecodedSamples)) {
     error = "too long to play at " + std::to_string(deviceRate) + " Hz";
     return false;
   }

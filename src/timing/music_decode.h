@@ -2,6 +2,7 @@
 // Decoding of a whole OGG Vorbis file held in memory into float frames.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,11 @@ struct DecodedAudio {
   int sourceChannels = 0;   // channels stored in the file (1 .. 255)
   int channels = 0;         // channels in `samples`: 1 for mono files, else 2
   std::vector<float> samples;  // interleaved, nominal range -1 .. 1
+  size_t takenFrames = 0;      // frames decoded before `samples` and taken out of it (stepwise decoding)
   int gaps = 0;                // damaged stretches skipped
   bool stoppedEarly = false;   // the stream ends before its end mark, or damage ended decoding
-  size_t frames() const { return channels ? samples.size() / static_cast<size_t>(channels) : 0; }
+  // Every frame decoded so far, taken ones included.
+  size_t frames() const { return takenFrames + (channels ? samples.size() / static_cast<size_t>(channels) : 0); }
 };
 
 // Decodes every logical stream of the file in order. Mono stays mono; two
@@ -30,6 +33,38 @@ struct DecodedAudio {
 // what can be decoded: skipped stretches are counted in `gaps`, and a stream
 // that is cut short or stops decoding sets `stoppedEarly`.
 bool decodeVorbis(const uint8_t* data, size_t size, DecodedAudio& out, std::string& error);
+
+// The same decode in steps, for music that starts playing before it is all
+// decoded. The bytes must outlive the reader. decodeVorbis is openVorbis and
+// then readVorbis until `finished`, so both give the same frames, counts and
+// errors.
+struct VorbisState;  // libvorbisfile's state over the bytes
+struct VorbisReader {
+  VorbisReader();
+  ~VorbisReader();
+  VorbisReader(VorbisReader&&) noexcept;
+  VorbisReader& operator=(VorbisReader&&) noexcept;
+  std::unique_ptr<VorbisState> state;
+  DecodedAudio audio;     // rate and channels once open; samples decoded and not yet taken
+  bool finished = false;  // the end (or damage that ends the decode) was reached
+};
+
+// Opens the stream and reads its headers; false with decodeVorbis's reasons
+// for bytes it refuses before any audio.
+bool openVorbis(const uint8_t* data, size_t size, VorbisReader& reader, std::string& error);
+
+// Decodes at least `frames` more frames (fewer at the end) onto
+// reader.audio.samples; the caller may take them out, adding them to
+// takenFrames. False with decodeVorbis's reasons when it refuses the file.
+bool readVorbis(VorbisReader& reader, size_t frames, std::string& error);
+
+// True when the bytes are whole Ogg pages from the first byte to the last,
+// each with a correct checksum, of one logical stream whose page numbers run
+// without a gap from its first page to the page that marks its end: then
+// nothing in the file's framing can make the decode skip, stop early or
+// refuse it. `lastGranule` is the last page's granule position (the length
+// the file declares, in frames; a claim, not checked against the audio).
+bool oggPagesIntact(const uint8_t* data, size_t size, uint64_t& lastGranule);
 
 // Whether the decoded music, converted to `deviceRate`, still fits in
 // kMaxDecodedSamples. Returns false with a short reason in `error` when not.

@@ -1,6 +1,10 @@
 #include "timing/music_mix.h"
 
-void mixBlock(MixVoice& voice, float targetGain, float* out, int frames, int outChannels) {
+bool mixBlock(MixVoice& voice, float targetGain, float* out, int frames, int outChannels) {
+  if (voice.more && frames > 0 && voice.readFrame + static_cast<uint64_t>(frames) > voice.frames) {
+    for (size_t i = 0; i < static_cast<size_t>(frames) * static_cast<size_t>(outChannels); ++i) out[i] = 0.0f;
+    return false;
+  }
   const float start = voice.gain;
   const float step = (targetGain - start) / static_cast<float>(frames > 0 ? frames : 1);
   for (int i = 0; i < frames; ++i) {
@@ -20,4 +24,5 @@ void mixBlock(MixVoice& voice, float targetGain, float* out, int frames, int out
   }
   voice.readFrame += static_cast<uint64_t>(frames > 0 ? frames : 0);
   voice.gain = targetGain;
+  return true;
 }

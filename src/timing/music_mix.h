@@ -11,6 +11,7 @@ struct MixVoice {
   int channels = 0;                // 1 or 2
   uint64_t readFrame = 0;          // next frame to play; keeps counting past the end
   float gain = 1.0f;               // gain reached at the end of the previous block
+  bool more = false;               // music after `frames` is still being decoded
 };
 
 // Writes `frames` frames of `outChannels` channels to `out`: the voice's next
@@ -18,5 +19,9 @@ struct MixVoice {
 // each multiplied by a gain that moves in a straight line from the voice's
 // gain to `targetGain` over the block and reaches it on the last frame, so a
 // volume change never steps within a block. The voice's read position
-// advances by `frames` whether or not music is left.
-void mixBlock(MixVoice& voice, float targetGain, float* out, int frames, int outChannels);
+// advances by `frames` whether or not music is left, and true is returned.
+// Except when the block needs frames that are still being decoded (`more`):
+// then the block is silence, the voice waits where it is (read position and
+// gain unchanged) and false is returned, so that the music goes on from the
+// same frame once it is there.
+bool mixBlock(MixVoice& voice, float targetGain, float* out, int frames, int outChannels);

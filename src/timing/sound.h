@@ -2,7 +2,8 @@
 // The sound layer: plays one piece of OGG Vorbis music once, reports what is
 // being heard, sets the volume and shuts down. Decoding with libvorbisfile,
 // output through the platform's audio device. Main thread only; the
-// device's own mixing thread is internal to this layer.
+// device's own mixing thread and the music's decoding threads are internal
+// to this layer.
 #include <cstdint>
 
 namespace sound {
@@ -14,14 +15,26 @@ struct Music;  // a decoded piece of music
 // device can be opened or the layer is already open; lastError() says why.
 bool open(int mixRate);
 
-// Loads and decodes a whole OGG Vorbis file (any rate, 1 .. 255 channels;
-// more than two are folded into stereo) and converts it to the mixing rate.
-// Null on failure; lastError() then names the file and why. Music lives
-// until close().
+// Loads an OGG Vorbis file (any rate, 1 .. 255 channels; more than two are
+// folded into stereo), decoded and converted to the mixing rate. Null on
+// failure; lastError() then names the file and why. Music lives until
+// close().
+// A file whose Ogg pages are all intact (whole, checksums right, one stream
+// in order to its end mark) and whose declared length fits is decoded here
+// only for its first 3 seconds; a thread of the layer decodes the rest while
+// it plays, far faster than it plays. Any other file is decoded whole here,
+// so whatever refuses a file always fails load. Either way what plays, and
+// every position, is sample for sample what the whole decode gives: should
+// the mixer ever reach frames not yet decoded, it plays silence and waits at
+// that frame (the heard position holding) until they are there.
 Music* load(const char* path);
 
 // Music that decoded with damage still plays; this says what was wrong and
-// how much could be decoded. Empty for music that decoded whole.
+// how much could be decoded. Empty for music that decoded whole. Damage of a
+// file decoded whole by load is there as soon as load returns; music decoded
+// beside the show (intact pages) can turn out damaged only in ways its pages
+// cannot show (a misstated length, Vorbis data wrong inside intact pages),
+// and that shows here once its decoding has ended; until then it is empty.
 const char* damage(const Music* music);
 
 // Plays `music` once, from `startSeconds` into it, replacing whatever

@@ -320,6 +320,29 @@ TEST(MixBlock, VolumeRampsAcrossTheBlockWithoutSteps) {
   EXPECT_EQ(out[7], 128.0f / 255.0f);
 }
 
+// Music still being decoded: a block that needs frames not yet there is
+// silence and the voice waits where it is, then goes on from that frame.
+TEST(MixBlock, WaitsForFramesStillBeingDecoded) {
+  const std::vector<float> music = {1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6};
+  MixVoice voice{music.data(), 2, 2, 0, 1.0f, true};
+  std::vector<float> out(4, 9.0f);
+  EXPECT_TRUE(mixBlock(voice, 0.5f, out.data(), 2, 2));  // two frames there: plays
+  EXPECT_EQ(out, (std::vector<float>{0.75f, -0.75f, 1.0f, -1.0f}));
+  EXPECT_EQ(voice.readFrame, 2u);
+  EXPECT_FALSE(mixBlock(voice, 1.0f, out.data(), 2, 2));  // frames 2 and 3 not decoded yet
+  EXPECT_EQ(out, (std::vector<float>(4, 0.0f)));
+  EXPECT_EQ(voice.readFrame, 2u);
+  EXPECT_EQ(voice.gain, 0.5f);
+  voice.frames = 6;  // the decoder got further
+  EXPECT_TRUE(mixBlock(voice, 0.5f, out.data(), 2, 2));
+  EXPECT_EQ(out, (std::vector<float>{1.5f, -1.5f, 2.0f, -2.0f}));
+  voice.more = false;  // all decoded: past the end is silence, counting on
+  voice.readFrame = 5;
+  EXPECT_TRUE(mixBlock(voice, 0.5f, out.data(), 2, 2));
+  EXPECT_EQ(out, (std::vector<float>{3.0f, -3.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(voice.readFrame, 7u);
+}
+
 TEST(MixBlock, PastTheEndGivesSilenceAndKeepsCounting) {
   const std::vector<float> music(2 * 10, 0.5f);
   MixVoice voice{music.data(), 10, 2, 8, 1.0f};
