@@ -20,28 +20,6 @@
 
 namespace app {
 
-enum class WebStage {
-  Idle,       // no show (before the first, after the end or an error)
-  Preparing,  // the start runs on the next frame callback
-  Playing,    // the show with music
-  Still,      // the still frame is drawn on the next frame callback
-};
-
-// The page's driver: its run, its show, the canvas and its context.
-struct WebDriver {
-  WebStage stage = WebStage::Idle;
-  bool still = false;       // a still frame (?at=T), no sound
-  double stillTime = 0.0;   // its demo time, seconds
-  bool fullscreen = false;  // the viewer's answer
-  int waitFrames = 0;       // frame callbacks left before the start (the page paints first)
-  show::FixedStepCounter counter;  // the still frame's virtual clock
-  bool toldPlaying = false;
-  bool active = true;  // the page is shown
-  std::unique_ptr<show::Show> show;
-  platform::Window* window = nullptr;
-  platform::GlContext glContext = nullptr;
-};
-
 namespace {
 
 // The still frame's canvas, the size zentrova-capture renders by default.
@@ -226,8 +204,6 @@ void begin(WebDriver& driver, bool still, bool fullscreen) {
 }
 
 }  // namespace
-
-std::unique_ptr<WebDriver> newWebDriver() { return std::make_unique<WebDriver>(); }
 
 void startWebShow(WebDriver& driver, bool fullscreen) {
   if (driver.stage != WebStage::Idle) return;

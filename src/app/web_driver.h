@@ -9,12 +9,35 @@
 #include <memory>
 #include <string>
 
+#include "platform/gl_context.h"
+#include "platform/window.h"
+#include "show/fixed_step.h"
+#include "show/show.h"
+
 namespace app {
+
+enum class WebStage {
+  Idle,       // no show (before the first, after the end or an error)
+  Preparing,  // the start runs on the next frame callback
+  Playing,    // the show with music
+  Still,      // the still frame is drawn on the next frame callback
+};
 
 // The page's driver: its run, its show, the canvas and its context. The
 // page's program holds one for its whole life (app/web_main.cpp).
-struct WebDriver;
-std::unique_ptr<WebDriver> newWebDriver();
+struct WebDriver {
+  WebStage stage = WebStage::Idle;
+  bool still = false;       // a still frame (?at=T), no sound
+  double stillTime = 0.0;   // its demo time, seconds
+  bool fullscreen = false;  // the viewer's answer
+  int waitFrames = 0;       // frame callbacks left before the start (the page paints first)
+  show::FixedStepCounter counter;  // the still frame's virtual clock
+  bool toldPlaying = false;
+  bool active = true;  // the page is shown
+  std::unique_ptr<show::Show> show;
+  platform::Window* window = nullptr;
+  platform::GlContext glContext = nullptr;
+};
 
 // Plays the show from demo time 0 with its music, in the page's canvas,
 // whose pixels follow its size on the page. The page has made the audio

@@ -15,7 +15,7 @@ namespace {
 // calls the functions below without a handle, and the program lives as long
 // as the page.
 app::WebDriver& pageDriver() {
-  static const std::unique_ptr<app::WebDriver> driver = app::newWebDriver();
+  static const auto driver = std::make_unique<app::WebDriver>();
   return *driver;
 }
 

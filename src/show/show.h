@@ -73,6 +73,7 @@ struct Show {
   // (after the first two seconds, before the fade), for the run report.
   MusicOffsetStats musicOffset;
   sound::Music* music = nullptr;  // the loaded music; lives until the sound layer closes
+  bool musicDamageTold = false;   // what was wrong with the music has been said
   RunReport report;
 };
 

@@ -7,6 +7,18 @@
 
 namespace show {
 
+namespace {
+
+// Says once what was wrong with the music, when its decoding has found it:
+// at the load, or (for a file whose length the file misstates) later.
+void tellMusicDamage(Show& show) {
+  if (show.musicDamageTold || !show.music || !*sound::damage(show.music)) return;
+  show.musicDamageTold = true;
+  std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, sound::damage(show.music));
+}
+
+}  // namespace
+
 const char* const kMusicFile = "music/Halvo___Merivane.ogg";
 
 bool startMusic(Show& show, double from, std::string& error, bool& layerFailed) {
@@ -17,9 +29,7 @@ bool startMusic(Show& show, double from, std::string& error, bool& layerFailed) 
     return false;
   }
   show.music = sound::load(kMusicFile);
-  if (show.music && *sound::damage(show.music)) {
-    std::fprintf(stderr, "zentrova: %s: %s\n", kMusicFile, sound::damage(show.music));
-  }
+  tellMusicDamage(show);
   if (!show.music || !sound::play(show.music, from)) {
     error = std::string("cannot play the music: ") + sound::lastError();
     show.music = nullptr;
@@ -46,6 +56,7 @@ void setMusicVolume(Show& show, int volume) {
 
 void closeMusic(Show& show) {
   if (!show.music) return;
+  tellMusicDamage(show);  // damage the decoding found while the show played
   sound::close();
   show.music = nullptr;
 }
