@@ -14,26 +14,15 @@ import pathlib
 import re
 import sys
 
-from gl_calls import code_only
+from source_lines import source_lines
 
 HOME = "src/geometry/pi.h"
 ANOTHER_PI = re.compile(r"(?<![\w.])3\.1415|\bM_PI\w*|\bnumbers::pi\b|\bacos\s*\(\s*-\s*1(\.0*)?\s*\)")
-SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c", ".inl"}
 
 
 def offences(root, folders):
-    found = []
-    for folder in folders:
-        for path in sorted((root / folder).rglob("*")):
-            rel = path.relative_to(root).as_posix()
-            if not path.is_file() or path.suffix not in SOURCE_SUFFIXES or rel == HOME:
-                continue
-            in_block = False
-            for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
-                code, in_block = code_only(line, in_block)
-                if ANOTHER_PI.search(code):
-                    found.append(f"{rel}:{number}: {line.strip()}")
-    return found
+    return [f"{rel}:{number}: {line.strip()}" for rel, number, line, code in source_lines(root, folders)
+            if rel != HOME and ANOTHER_PI.search(code)]
 
 
 def main():

@@ -18,55 +18,21 @@ import pathlib
 import re
 import sys
 
+from source_lines import source_lines
+
 ALLOWED = ("src/gfx/", "src/platform/")
 STAND_IN_DRIVER = "bench/scene/gl_discard.cpp"
 CALL = re.compile(r"(?<![\w:.>])glu?[A-Z]\w*\s*\(")
 HEADER = re.compile(r'^\s*#\s*include\s*[<"](GL|GLES\d?|EGL|KHR)/')
-SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c", ".inl"}
-
-
-def code_only(line, in_block):
-    """The line without comments and string literals; tracks /* */ blocks."""
-    out, i = [], 0
-    while i < len(line):
-        if in_block:
-            end = line.find("*/", i)
-            if end < 0:
-                return "".join(out), True
-            i, in_block = end + 2, False
-        elif line.startswith("//", i):
-            break
-        elif line.startswith("/*", i):
-            in_block, i = True, i + 2
-        elif line[i] == '"':
-            j = i + 1
-            while j < len(line) and line[j] != '"':
-                j += 2 if line[j] == "\\" else 1
-            out.append('""')
-            i = j + 1
-        else:
-            out.append(line[i])
-            i += 1
-    return "".join(out), in_block
 
 
 def offences(root, folders):
     found = []
-    for folder in folders:
-        for path in sorted((root / folder).rglob("*")):
-            rel = path.relative_to(root).as_posix()
-            if not path.is_file() or path.suffix not in SOURCE_SUFFIXES:
-                continue
-            if rel.startswith(ALLOWED) or rel == STAND_IN_DRIVER:
-                continue
-            in_block = False
-            for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
-                if HEADER.match(line):
-                    found.append(f"{rel}:{number}: {line.strip()}")
-                    continue
-                code, in_block = code_only(line, in_block)
-                if CALL.search(code):
-                    found.append(f"{rel}:{number}: {line.strip()}")
+    for rel, number, line, code in source_lines(root, folders):
+        if rel.startswith(ALLOWED) or rel == STAND_IN_DRIVER:
+            continue
+        if HEADER.match(line) or CALL.search(code):
+            found.append(f"{rel}:{number}: {line.strip()}")
     return found
 
 

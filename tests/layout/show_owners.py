@@ -20,9 +20,10 @@ import pathlib
 import re
 import sys
 
+from source_lines import source_lines
+
 DRIVERS = ("src/app/",)
 PAGE_PROGRAM = "src/app/web_main.cpp"
-SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 RECORDS = r"(?:show::Show|Show|app::DesktopPlayer|DesktopPlayer|app::HeadlessRun|HeadlessRun|app::WebDriver|WebDriver)"
 MAKES = re.compile(r"(make_unique<\s*(show::)?Show\s*>|\bnew\s+(show::)?Show\b|"
@@ -34,35 +35,21 @@ STATIC_HOLDER = re.compile(r"^\s*static\b.*\b" + RECORDS + r"\b")
 ACCESSORS = re.compile(r"\b(app::)?(show|newShowState)\(\s*\)")
 
 
-def code_only(line):
-    """The line without a // comment and without string literals."""
-    line = re.sub(r'"(\\.|[^"\\])*"', '""', line)
-    return line.split("//", 1)[0]
-
-
 def offences(root, folders):
     found = []
-    for folder in folders:
-        base = root / folder
-        if not base.exists():
+    for rel, number, raw, line in source_lines(root, folders):
+        if rel.endswith(".c"):
             continue
-        for path in sorted(base.rglob("*")):
-            if not path.is_file() or path.suffix not in SOURCE_SUFFIXES:
-                continue
-            rel = path.relative_to(root).as_posix()
-            in_driver = rel.startswith(DRIVERS)
-            in_show = rel.startswith("src/show/")
-            text = path.read_text(encoding="utf-8", errors="replace")
-            for number, raw in enumerate(text.splitlines(), 1):
-                line = code_only(raw)
-                if "(" in line and line.rstrip().endswith(")") and "=" not in line and ";" not in line:
-                    continue  # a function's head, not a variable
-                made = MAKES.search(line) or (in_show and MAKES_INSIDE_SHOW.search(line))
-                held = (PROCESS_WIDE.search(line) and not raw.startswith((" ", "\t"))) or STATIC_HOLDER.search(line)
-                if held and rel == PAGE_PROGRAM:
-                    held = False
-                if (made and not in_driver) or held or ACCESSORS.search(line):
-                    found.append(f"{rel}:{number}: {raw.strip()}")
+        in_driver = rel.startswith(DRIVERS)
+        in_show = rel.startswith("src/show/")
+        if "(" in line and line.rstrip().endswith(")") and "=" not in line and ";" not in line:
+            continue  # a function's head, not a variable
+        made = MAKES.search(line) or (in_show and MAKES_INSIDE_SHOW.search(line))
+        held = (PROCESS_WIDE.search(line) and not raw.startswith((" ", "\t"))) or STATIC_HOLDER.search(line)
+        if held and rel == PAGE_PROGRAM:
+            held = False
+        if (made and not in_driver) or held or ACCESSORS.search(line):
+            found.append(f"{rel}:{number}: {raw.strip()}")
     return found
 
 
