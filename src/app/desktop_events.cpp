@@ -1,6 +1,7 @@
 #include "app/desktop_events.h"
 
 #include "app/desktop_player.h"
+#include "app/viewer_keys.h"
 #include "platform/window.h"
 #include "show/picture_view.h"
 
@@ -8,7 +9,10 @@ namespace app {
 
 EventResult windowProcedure(DesktopPlayer& player, const platform::Event& event) {
   using platform::EventType;
+  player.redraw = true;  // whatever happened, a paused picture is drawn again
   switch (event.type) {
+    case EventType::Exposed:
+      break;
     case EventType::FocusGained:
       platform::allowScreenSaver(false);  // no screen saver, no monitor power-down
       player.active = !event.minimised;
@@ -27,6 +31,17 @@ EventResult windowProcedure(DesktopPlayer& player, const platform::Event& event)
       player.keys[platform::keyIndex(event.key)] = true;
       if (event.key == platform::Key::Return && event.withAlt && !event.repeated)
         toggleDesktopFullscreen(player.window, player.show.view);
+      switch (applyViewerKey(player.show, event)) {
+        case ViewerKey::TimeDisplayPinned:
+          player.timeDisplay.pinned = !player.timeDisplay.pinned;
+          break;
+        case ViewerKey::PausedOrResumed:
+        case ViewerKey::Sought:
+          showTimeDisplay(player.timeDisplay, wallSeconds());
+          break;
+        case ViewerKey::None:
+          break;
+      }
       break;
     case EventType::KeyUp:
       player.keys[platform::keyIndex(event.key)] = false;

@@ -9,6 +9,7 @@
 #include "app/show_failure.h"
 #include "cli/data_dir.h"
 #include "gfx/draw_error.h"
+#include "platform/counter.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/window.h"
@@ -118,14 +119,26 @@ platform::Size windowSize(const PlayerOptions& options, FrameInfo& frameInfo) {
   return {800, 600};
 }
 
-// Handles every waiting window event, then draws a frame and presents it,
-// until the viewer closes the window or the show ends.
+// Longest wait for an event while paused with nothing changing on screen.
+constexpr int kPausedWaitMs = 250;
+
+// Whether the loop has nothing to draw until an event comes.
+bool nothingToDraw(const DesktopPlayer& player) {
+  return player.show.paused && !player.redraw &&
+         timeDisplayOpacity(player.timeDisplay, wallSeconds()) == player.drawnOpacity;
+}
+
+// Handles every waiting window event (while paused with nothing to draw,
+// waiting for one), then draws a frame and presents it, until the viewer
+// closes the window or the show ends.
 void runFrameLoop(DesktopPlayer& player) {
   for (;;) {
     platform::Event event;
-    while (platform::pollEvent(event)) {
+    bool got = nothingToDraw(player) ? platform::waitEvent(event, kPausedWaitMs) : platform::pollEvent(event);
+    for (; got; got = platform::pollEvent(event)) {
       if (windowProcedure(player, event) == EventResult::Quit) return;
     }
+    if (nothingToDraw(player)) continue;
     // The fade-out is over: the last frame is not shown.
     if (idlePass(player) == show::FrameEnd::ShowEnded && !show::restartIfLooping(player.show)) return;
     presentFrame(player.window);
@@ -154,9 +167,20 @@ bool startOnWindow(DesktopPlayer& player, ShowFailure& failure) {
 
 }  // namespace
 
+double wallSeconds() {
+  return static_cast<double>(platform::performanceCounter()) / static_cast<double>(platform::performanceFrequency());
+}
+
 show::FrameEnd idlePass(DesktopPlayer& player) {
   const show::FrameEnd end = player.active ? show::frame(player.show) : show::FrameEnd::Continue;
   if (end == show::FrameEnd::ShowEnded) return end;
+  player.redraw = false;
+  if (player.active) {
+    const show::PictureView& view = player.show.view;
+    player.drawnOpacity = timeDisplayOpacity(player.timeDisplay, wallSeconds());
+    drawTimeDisplay(show::demoTime(player.show), show::showLength(player.show), player.drawnOpacity,
+                    view.placed.width, view.placed.height);
+  }
   if (player.keys[platform::keyIndex(platform::Key::Escape)]) show::requestEnd(player.show);
   return end;
 }

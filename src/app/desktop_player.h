@@ -7,6 +7,7 @@
 #include "app/desktop_window.h"
 #include "app/player_options.h"
 #include "app/show_failure.h"
+#include "app/time_display.h"
 #include "platform/events.h"
 #include "show/show.h"
 
@@ -17,7 +18,13 @@ struct DesktopPlayer {
   DesktopWindow window;
   bool active = true;                   // the window is not minimised
   bool keys[platform::kKeyCount] = {};  // key held down, by platform::keyIndex
+  TimeDisplay timeDisplay;              // shown after a pause, resume or seek
+  bool redraw = true;                   // the window must be drawn again (while paused)
+  double drawnOpacity = 0.0;            // the time display's opacity in the frame shown
 };
+
+// Wall-clock seconds (the platform's counter), for the time display.
+double wallSeconds();
 
 // The program, in order: the command line's choices, the data folder and
 // its files, the fullscreen question (unless an option answers it), the
@@ -28,7 +35,10 @@ struct DesktopPlayer {
 bool runPlayer(const PlayerOptions& options, ShowFailure& failure);
 
 // One pass of the loop with no event waiting, without presenting: a frame
-// while the window is active, then Escape held asks for the end.
+// while the window is active (drawn again while paused only when something
+// changed: an event, the time display fading), the time display over it,
+// then Escape held asks for the end. Returns Continue without drawing when
+// nothing needs it.
 show::FrameEnd idlePass(DesktopPlayer& player);
 
 }  // namespace app

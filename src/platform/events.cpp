@@ -19,6 +19,7 @@ bool translateWindowEvent(const SDL_WindowEvent& sdl, Event& event) {
     case SDL_WINDOWEVENT_MINIMIZED: event.type = EventType::Minimised; return true;
     case SDL_WINDOWEVENT_RESTORED: event.type = EventType::Restored; return true;
     case SDL_WINDOWEVENT_CLOSE: event.type = EventType::CloseRequested; return true;
+    case SDL_WINDOWEVENT_EXPOSED: event.type = EventType::Exposed; return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       event.type = EventType::Resized;
       event.size = Size{sdl.data1, sdl.data2};
@@ -41,6 +42,7 @@ bool translate(const SDL_Event& sdl, Event& event) {
     event.type = sdl.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
     event.key = keyOfSdlSymbol(sdl.key.keysym.sym);
     event.withAlt = (sdl.key.keysym.mod & KMOD_ALT) != 0;
+    event.withShift = (sdl.key.keysym.mod & KMOD_SHIFT) != 0;
     event.repeated = sdl.key.repeat != 0;
     if (!event.window || event.key == Key::None) return false;
   } else {
@@ -98,6 +100,18 @@ bool pollEvent(Event& event) {
     if (translate(sdl, event)) return true;
   }
   return false;
+}
+
+bool waitEvent(Event& event, int milliseconds) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  const uint32_t until = SDL_GetTicks() + static_cast<uint32_t>(milliseconds > 0 ? milliseconds : 0);
+  SDL_Event sdl;
+  for (;;) {
+    const auto left = static_cast<int32_t>(until - SDL_GetTicks());
+    if (left <= 0) return pollEvent(event);
+    if (!SDL_WaitEventTimeout(&sdl, left)) return false;
+    if (translate(sdl, event)) return true;
+  }
 }
 
 }  // namespace platform

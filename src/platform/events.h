@@ -51,6 +51,7 @@ enum class EventType {
   Minimised,       // the window is iconified
   Restored,        // back from being minimised
   CloseRequested,  // the viewer asked to close the window
+  Exposed,         // the window's contents must be drawn again (uncovered)
 };
 
 struct Event {
@@ -58,6 +59,7 @@ struct Event {
   EventType type = EventType::CloseRequested;
   Key key = Key::None;     // KeyDown, KeyUp
   bool withAlt = false;    // KeyDown, KeyUp: an Alt key was held
+  bool withShift = false;  // KeyDown, KeyUp: a Shift key was held
   bool repeated = false;   // KeyDown: sent by the keyboard's repeat while held
   Size size;               // Resized
   Size drawable;           // Resized: the drawable's size as the event is taken
@@ -67,6 +69,9 @@ struct Event {
 // Takes the next event of one of the program's windows and returns true, or
 // returns false at once when none waits.
 bool pollEvent(Event& event);
+
+// As pollEvent, but waits up to `milliseconds` for an event to come.
+bool waitEvent(Event& event, int milliseconds);
 
 // The named key of an SDL key symbol; Key::None for a key without a name.
 Key keyOfSdlSymbol(int32_t sdlKeySymbol);

@@ -49,6 +49,20 @@ void reportScreenIfAsked(Show& state, platform::WindowMode windowMode) {
                state.demoClock.demoTime, state.demoClock.dt);
 }
 
+void reportControlIfAsked(const Show& state, const char* what) {
+  if (!state.settings.reportRun) return;
+  const MusicSource& music = state.demoClock.music;
+  const int rate = music.rate ? music.rate(music.user) : 0;
+  if (rate > 0) {
+    const double heard = static_cast<double>(music.position(music.user)) / rate;
+    std::fprintf(stderr, "zentrova: %s, demo time %.6f, music %.6f, step %.6f, music at that frame %.6f\n", what,
+                 state.demoClock.demoTime, heard, state.demoClock.dt, state.musicOffset.lastMusic);
+  } else {
+    std::fprintf(stderr, "zentrova: %s, demo time %.6f, step %.6f\n", what, state.demoClock.demoTime,
+                 state.demoClock.dt);
+  }
+}
+
 void reportRunIfAsked(const Show& state) {
   if (!state.settings.reportRun) return;
   std::fprintf(stderr, "zentrova: renderer %s\n", gfx::rendererName(state.settings.renderer));

@@ -135,6 +135,10 @@ void seek(Show& show, double seconds);
 void pause(Show& show);
 void resume(Show& show);
 
+// The show's length at settings.stepRate: the demo time of the frame on
+// which the fade-out finishes, seconds (about 76.9).
+double showLength(Show& show);
+
 // The clock's demo time, seconds: of the frame drawn last, or after a seek
 // of the frame drawn next.
 double demoTime(const Show& show);

@@ -47,7 +47,7 @@ void playMusicFrom(Show& show, double from, int volume) {
 }
 
 void holdMusic(Show& show) {
-  if (show.music) sound::setVolume(0);
+  if (show.music) sound::pause();
 }
 
 void setMusicVolume(Show& show, int volume) {

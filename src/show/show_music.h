@@ -16,7 +16,8 @@ bool startMusic(Show& show, double from, std::string& error, bool& layerFailed);
 // Plays the music on from demo time `from` at `volume` (0 .. 255).
 void playMusicFrom(Show& show, double from, int volume);
 
-// Silences the music while the show is paused.
+// Stops the music where it is heard while the show is paused (playMusicFrom
+// goes on).
 void holdMusic(Show& show);
 
 void setMusicVolume(Show& show, int volume);

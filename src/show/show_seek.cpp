@@ -70,4 +70,9 @@ void resume(Show& show) {
 
 double demoTime(const Show& show) { return show.demoClock.demoTime; }
 
+double showLength(Show& show) {
+  buildTimeline(show.timeline, std::max(show.settings.stepRate, 1));
+  return show.timeline.frames[static_cast<size_t>(show.timeline.lastFrame)].demoTime;
+}
+
 }  // namespace show

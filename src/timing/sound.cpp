@@ -72,6 +72,7 @@ struct Layer {
   PlayClock clock;
 
   double lastHeard = 0.0;  // main thread: the reported position never goes back
+  bool paused = false;     // main thread: pause() holds the position at lastHeard
 
   // A process that ends with the layer open must not leave the audio thread
   // mixing from music that is being freed: the decoding threads, then the
@@ -170,6 +171,7 @@ void stopPlayback() {
   platform::unlockAudioDevice();
   publishBlock(layer.clock, 0, 0.0);
   layer.lastHeard = 0.0;
+  layer.paused = false;
 }
 
 }  // namespace
@@ -257,11 +259,23 @@ bool play(Music* sample, double startSeconds) {
   publishBlock(layer.clock, deviceStart, platform::audioClockSeconds());
   platform::unlockAudioDevice();
   layer.lastHeard = static_cast<double>(startFrame);
+  layer.paused = false;
+  return true;
+}
+
+bool pause() {
+  if (!layer.open || !layer.current || !layer.playing) return fail("nothing plays");
+  heardPosition();  // lastHeard: the frame heard now
+  platform::lockAudioDevice();
+  layer.playing = false;
+  platform::unlockAudioDevice();
+  layer.paused = true;
   return true;
 }
 
 uint32_t heardPosition() {
   if (!layer.open || !layer.current) return 0;
+  if (layer.paused) return static_cast<uint32_t>(static_cast<uint64_t>(layer.lastHeard));
   uint64_t blockStart = 0;
   double blockTime = 0.0;
   readBlock(layer.clock, blockStart, blockTime);
@@ -303,6 +317,7 @@ void close() {
   for (auto& m : layer.music) m->stopDecoding();  // nothing publishes samples after this
   platform::closeAudioDevice();  // joins the audio thread: nothing reads the samples after this
   layer.playing = false;
+  layer.paused = false;
   layer.current = nullptr;
   layer.voice = MixVoice{};
   layer.music.clear();

@@ -43,6 +43,12 @@ const char* damage(const Music* music);
 // from there. False when the layer is not open or there is no music.
 bool play(Music* music, double startSeconds = 0.0);
 
+// Stops the playing music where the listener is: silence from the next
+// mixing block on, and heardPosition() holds at the frame heard now until
+// play() starts it again (from wherever it is asked to). False when nothing
+// plays.
+bool pause();
+
 // Where the listener is in the playing music, in its own frames (device
 // latency taken off, interpolated between mixing blocks, never decreasing).
 // After the music's end it keeps advancing at the music's rate. 0 when

@@ -30,6 +30,7 @@ struct Layer {
   std::vector<std::unique_ptr<Music>> music;
   const Music* current = nullptr;
   double lastHeard = 0.0;  // the reported position never goes back, music frames
+  bool paused = false;     // pause() holds the position at lastHeard
 };
 
 Layer layer;
@@ -87,11 +88,21 @@ bool play(Music* music, double startSeconds) {
   if (!platform::playWebAudio(music->buffer, startFrame / music->rate)) return fail("the browser cannot play the music");
   layer.current = music;
   layer.lastHeard = startFrame;
+  layer.paused = false;
+  return true;
+}
+
+bool pause() {
+  if (!layer.open || !layer.current || layer.paused) return fail("nothing plays");
+  heardPosition();  // lastHeard: the frame heard now
+  platform::stopWebAudio();
+  layer.paused = true;
   return true;
 }
 
 uint32_t heardPosition() {
   if (!layer.open || !layer.current) return 0;
+  if (layer.paused) return static_cast<uint32_t>(static_cast<uint64_t>(layer.lastHeard));
   const double heard = platform::webAudioHeardSeconds() * layer.current->rate;
   layer.lastHeard = std::max(layer.lastHeard, heard);
   return static_cast<uint32_t>(static_cast<uint64_t>(layer.lastHeard));
@@ -115,6 +126,7 @@ void close() {
   if (!layer.open) return;
   platform::closeWebAudio();
   layer.current = nullptr;
+  layer.paused = false;
   layer.music.clear();
   layer.open = false;
   layer.lastHeard = 0.0;

@@ -20,6 +20,7 @@ void queue(EventType type, Key key = Key::None, const EmscriptenKeyboardEvent* k
   event.key = key;
   if (keyboard) {
     event.withAlt = keyboard->altKey;
+    event.withShift = keyboard->shiftKey;
     event.repeated = keyboard->repeat;
   }
   event.size = page.window->size;

@@ -84,6 +84,15 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
+  zentrova_audio_stop__deps: ['$ZentrovaAudio'],
+  zentrova_audio_stop: function () {
+    var audio = ZentrovaAudio;
+    if (!audio.source) return;
+    if (audio.sourceStarted) audio.source.stop();
+    audio.source.disconnect();
+    audio.source = null;
+  },
+
   zentrova_audio_heard__deps: ['$ZentrovaAudio'],
   zentrova_audio_heard: function () {
     var audio = ZentrovaAudio;

@@ -12,6 +12,7 @@ int zentrova_audio_state();
 int zentrova_audio_open();
 int zentrova_audio_load(const float* samples, int frames, int channels, int rate);
 int zentrova_audio_play(int buffer, double startSeconds);
+void zentrova_audio_stop();
 double zentrova_audio_heard();
 void zentrova_audio_gain(double gain, double rampSeconds);
 void zentrova_audio_close();
@@ -50,6 +51,8 @@ int loadWebAudio(const float* samples, size_t frames, int channels, int rate, st
 }
 
 bool playWebAudio(int buffer, double startSeconds) { return zentrova_audio_play(buffer, startSeconds) == 0; }
+
+void stopWebAudio() { zentrova_audio_stop(); }
 
 double webAudioHeardSeconds() { return zentrova_audio_heard(); }
 

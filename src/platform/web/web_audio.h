@@ -35,6 +35,9 @@ bool playWebAudio(int buffer, double startSeconds);
 // 0 when nothing plays.
 double webAudioHeardSeconds();
 
+// Stops the playing music at once (until playWebAudio starts it again).
+void stopWebAudio();
+
 // Gain 0 .. 1, ramped over `rampSeconds` so that it never clicks.
 void setWebAudioGain(double gain, double rampSeconds);
 
