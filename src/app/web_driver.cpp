@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/viewer_keys.h"
 #include "cli/command_line.h"
 #include "gfx/draw.h"
 #include "gfx/renderer_start.h"
@@ -134,6 +135,7 @@ void handleEvents(WebDriver& driver, show::Show& show) {
         driver.active = !event.minimised;
         break;
       case platform::EventType::KeyDown:
+        applyViewerKey(show, event);
         if (event.key == platform::Key::Escape) show::requestEnd(show);
         if (event.key == platform::Key::Return && event.withAlt && !event.repeated) toggleFullscreen(driver, show);
         break;
@@ -192,6 +194,7 @@ void begin(WebDriver& driver, bool still, bool fullscreen) {
   releaseCanvas(driver);
   driver.show = std::make_unique<show::Show>();
   if (still) driver.show->settings.soundEnabled = false;
+  if (!still) driver.show->settings.startTime = driver.startAt;
   driver.show->settings.frameLogEnabled = false;
   driver.still = still;
   driver.fullscreen = fullscreen;
@@ -205,8 +208,9 @@ void begin(WebDriver& driver, bool still, bool fullscreen) {
 
 }  // namespace
 
-void startWebShow(WebDriver& driver, bool fullscreen) {
+void startWebShow(WebDriver& driver, bool fullscreen, double startAt) {
   if (driver.stage != WebStage::Idle) return;
+  driver.startAt = startAt >= 0.0 && startAt < show::kShowEnd ? startAt : 0.0;
   begin(driver, false, fullscreen);
 }
 
@@ -222,6 +226,27 @@ void renderWebFrameAt(WebDriver& driver, const std::string& atText) {
   driver.stillTime = seconds;
   begin(driver, true, false);
 }
+
+void setWebShowPaused(WebDriver& driver, bool paused) {
+  if (driver.stage != WebStage::Playing) return;
+  if (paused) {
+    show::pause(*driver.show);
+  } else {
+    show::resume(*driver.show);
+  }
+}
+
+bool webShowPaused(const WebDriver& driver) { return driver.stage == WebStage::Playing && driver.show->paused; }
+
+void seekWebShow(WebDriver& driver, double seconds) {
+  if (driver.stage == WebStage::Playing) show::seek(*driver.show, seconds < 0.0 ? 0.0 : seconds);
+}
+
+double webMusicAtFrame(const WebDriver& driver) { return driver.show ? driver.show->musicAtLastStep : -1.0; }
+
+double webFrameStep(const WebDriver& driver) { return driver.show ? driver.show->demoClock.dt : 0.0; }
+
+double webShowLength() { return show::showLengthAt(show::ShowSettings{}.stepRate); }
 
 void requestWebShowEnd(WebDriver& driver) {
   if (driver.stage == WebStage::Playing) show::requestEnd(*driver.show);

@@ -29,6 +29,7 @@ struct WebDriver {
   WebStage stage = WebStage::Idle;
   bool still = false;       // a still frame (?at=T), no sound
   double stillTime = 0.0;   // its demo time, seconds
+  double startAt = 0.0;     // the demo time a played show starts at
   bool fullscreen = false;  // the viewer's answer
   int waitFrames = 0;       // frame callbacks left before the start (the page paints first)
   show::FixedStepCounter counter;  // the still frame's virtual clock
@@ -42,7 +43,23 @@ struct WebDriver {
 // Plays the show from demo time 0 with its music, in the page's canvas,
 // whose pixels follow its size on the page. The page has made the audio
 // context in the viewer's click. Ignored while a show runs.
-void startWebShow(WebDriver& driver, bool fullscreen);
+// `startAt`: the demo time it starts at (a link to a moment; a time that is
+// not one of the show, below 0 or from its end on, starts at 0).
+void startWebShow(WebDriver& driver, bool fullscreen, double startAt = 0.0);
+
+// The page's controls while a show plays: pause or resume (the music too);
+// set it to a demo time (past its end, it ends as its own end does); and
+// what the bar shows. Ignored when no show plays.
+void setWebShowPaused(WebDriver& driver, bool paused);
+bool webShowPaused(const WebDriver& driver);
+void seekWebShow(WebDriver& driver, double seconds);
+// The show's length, seconds (the demo time of its last frame).
+double webShowLength();
+// The music heard when the last frame's clock stepped, seconds (negative
+// before a frame with music).
+double webMusicAtFrame(const WebDriver& driver);
+// The demo clock's last step, seconds (0 before a show).
+double webFrameStep(const WebDriver& driver);
 
 // Renders the one frame the player shows at demo time `atText` (seconds,
 // "0" to "74") as zentrova-capture --at does (the show set to that time on

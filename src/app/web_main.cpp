@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/web_driver.h"
+#include "show/show_end.h"
 #include "show/show.h"
 #include "scene/scene.h"
 #include "timing/sound.h"
@@ -32,7 +33,22 @@ EMSCRIPTEN_KEEPALIVE const char* zentrova_show_files() {
   return list.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void zentrova_start(int fullscreen) { app::startWebShow(pageDriver(), fullscreen != 0); }
+// Plays the show from demo time `startAt` (0 for the beginning; a link to a
+// moment, or the time bar from the end page).
+EMSCRIPTEN_KEEPALIVE void zentrova_start(int fullscreen, double startAt) {
+  app::startWebShow(pageDriver(), fullscreen != 0, startAt);
+}
+
+// The page's controls: pause and resume, set to a demo time, and what they show.
+EMSCRIPTEN_KEEPALIVE void zentrova_set_paused(int paused) { app::setWebShowPaused(pageDriver(), paused != 0); }
+EMSCRIPTEN_KEEPALIVE int zentrova_paused() { return app::webShowPaused(pageDriver()) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void zentrova_seek(double seconds) { app::seekWebShow(pageDriver(), seconds); }
+EMSCRIPTEN_KEEPALIVE double zentrova_show_length() { return app::webShowLength(); }
+EMSCRIPTEN_KEEPALIVE double zentrova_latest_start() { return show::kShowEnd; }
+// The music heard when the last frame's clock stepped (negative before one).
+EMSCRIPTEN_KEEPALIVE double zentrova_music_at_frame() { return app::webMusicAtFrame(pageDriver()); }
+// The last frame's step of the demo clock, seconds.
+EMSCRIPTEN_KEEPALIVE double zentrova_frame_step() { return app::webFrameStep(pageDriver()); }
 
 EMSCRIPTEN_KEEPALIVE void zentrova_render_at(const char* atText) { app::renderWebFrameAt(pageDriver(), atText ? atText : ""); }
 

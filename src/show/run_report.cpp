@@ -56,7 +56,7 @@ void reportControlIfAsked(const Show& state, const char* what) {
   if (rate > 0) {
     const double heard = static_cast<double>(music.position(music.user)) / rate;
     std::fprintf(stderr, "zentrova: %s, demo time %.6f, music %.6f, step %.6f, music at that frame %.6f\n", what,
-                 state.demoClock.demoTime, heard, state.demoClock.dt, state.musicOffset.lastMusic);
+                 state.demoClock.demoTime, heard, state.demoClock.dt, state.musicAtLastStep);
   } else {
     std::fprintf(stderr, "zentrova: %s, demo time %.6f, step %.6f\n", what, state.demoClock.demoTime,
                  state.demoClock.dt);

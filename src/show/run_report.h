@@ -46,7 +46,7 @@ void reportFirstFrameIfAsked(Show& show, const SurfaceFacts& surface);
 // After the viewer paused, resumed or set the show to a time (`what`:
 // "paused", "resumed", "set"): the demo time of the frame shown next, the
 // music's position as heard now, the clock's last step, and the music's
-// position when the clock took that step (the music lock's last reading).
+// position when the clock took that step (Show::musicAtLastStep).
 void reportControlIfAsked(const Show& show, const char* what);
 
 // After a frame was swapped: the screen (window or desktop fullscreen), the

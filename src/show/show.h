@@ -72,6 +72,9 @@ struct Show {
   // Demo time against the heard music over the steady part of the show
   // (after the first two seconds, before the fade), for the run report.
   MusicOffsetStats musicOffset;
+  // The music heard when the clock took its last step, seconds (what the
+  // demo time was pulled towards); negative without music.
+  double musicAtLastStep = -1.0;
   sound::Music* music = nullptr;  // the loaded music; lives until the sound layer closes
   bool musicDamageTold = false;   // what was wrong with the music has been said
   RunReport report;

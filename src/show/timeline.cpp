@@ -1,5 +1,7 @@
 #include "show/timeline.h"
 
+#include <cstddef>
+
 #include "scene/scene_clock.h"
 #include "show/fade.h"
 #include "show/fixed_step.h"
@@ -48,6 +50,12 @@ int64_t showLastFrame(int64_t fps) {
   Timeline timeline;
   buildTimeline(timeline, fps);
   return timeline.lastFrame;
+}
+
+double showLengthAt(int64_t fps) {
+  Timeline timeline;
+  buildTimeline(timeline, fps);
+  return timeline.frames[static_cast<size_t>(timeline.lastFrame)].demoTime;
 }
 
 }  // namespace show

@@ -35,4 +35,7 @@ void buildTimeline(Timeline& timeline, int64_t fps);
 // capture tool's last frame.
 int64_t showLastFrame(int64_t fps);
 
+// The demo time of that frame at `fps`: the show's length, seconds.
+double showLengthAt(int64_t fps);
+
 }  // namespace show

@@ -9,6 +9,7 @@
 #include "app/desktop_events.h"
 #include "app/desktop_player.h"
 #include "app/headless_driver.h"
+#include "app/viewer_keys.h"
 #include "show/show_end.h"
 #include "support/gl_fixture.h"
 
@@ -122,6 +123,56 @@ TEST_F(FrameDriver, MinimisedDrawsNothingAndTheClockCatchesUpOnRestore) {
   pass();
   EXPECT_NEAR(show_.demoClock.dt, 121.0 / 60.0, 1e-9);  // the whole pause in one step
   EXPECT_FALSE(show_.ending);
+}
+
+}  // namespace
+
+namespace {
+
+// The viewer's keys, one by one from a show paused at frame 1200 (20 s): what
+// each sets the show to, and that a held Space does not pause again.
+class ViewerKeys : public FrameDriver {};
+
+TEST_F(ViewerKeys, EachKeySetsTheShowWhereItSays) {
+  struct Case {
+    platform::Key key;
+    bool withShift;
+    double expected;  // demo time of the frame drawn next, seconds
+  };
+  const Case cases[] = {
+      {platform::Key::Right, false, 25.0},    {platform::Key::Left, false, 15.0},
+      {platform::Key::Right, true, 21.0},     {platform::Key::Left, true, 19.0},
+      {platform::Key::PageDown, false, 35.0}, {platform::Key::PageUp, false, 5.0},
+      {platform::Key::Home, false, 1.0 / 60}, {platform::Key::A, false, 20.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::keyIndex(c.key));
+    show::seek(show_, 20.0);
+    show::pause(show_);
+    platform::Event event;
+    event.type = platform::EventType::KeyDown;
+    event.key = c.key;
+    event.withShift = c.withShift;
+    const app::ViewerKey did = app::applyViewerKey(show_, event);
+    EXPECT_EQ(did, c.key == platform::Key::A ? app::ViewerKey::None : app::ViewerKey::Sought);
+    EXPECT_NEAR(show::demoTime(show_), c.expected, 1e-9);
+    EXPECT_TRUE(show_.paused) << "a seek resumed a paused show";
+    show::resume(show_);
+  }
+  // Back before 0 is 0; Space pauses, its repeat does not resume.
+  show::seek(show_, 3.0);
+  platform::Event left;
+  left.type = platform::EventType::KeyDown;
+  left.key = platform::Key::Left;
+  app::applyViewerKey(show_, left);
+  EXPECT_NEAR(show::demoTime(show_), 1.0 / 60, 1e-9);
+  platform::Event space = left;
+  space.key = platform::Key::Space;
+  EXPECT_EQ(app::applyViewerKey(show_, space), app::ViewerKey::PausedOrResumed);
+  EXPECT_TRUE(show_.paused);
+  space.repeated = true;
+  EXPECT_EQ(app::applyViewerKey(show_, space), app::ViewerKey::None);
+  EXPECT_TRUE(show_.paused);
 }
 
 }  // namespace

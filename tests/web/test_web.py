@@ -291,6 +291,146 @@ class PageErrors(unittest.TestCase):
             site.close()
 
 
+def canvas_shot(driver):
+    """The canvas as the page shows it (an element screenshot), RGB bytes."""
+    return read_png(driver.find_element(By.ID, "zentrova-canvas").screenshot_as_png)[2]
+
+
+def music_offset(driver):
+    """(|demo time - music|, the clock's step) of the last frame: the music
+    as heard when that frame's clock stepped (the demo time moves a frame at
+    a time, the music continuously, so this is how far the pictures are
+    from the music)."""
+    return js(driver, "[Math.abs(window.zentrova.demoTime() - window.zentrova.musicAtFrame()),"
+                      " window.zentrova.frameStep()]")
+
+
+def wait_demo_time(driver, at_least, timeout=30):
+    WebDriverWait(driver, timeout, poll_frequency=0.05).until(
+        lambda d: js(d, "window.zentrova.demoTime()") >= at_least)
+
+
+class Controls(unittest.TestCase):
+    """The control bar, the viewer's keys and links to a moment."""
+
+    def setUp(self):
+        self.site = Site(ARGS.site)
+        self.driver = make_browser()
+
+    def tearDown(self):
+        close_browser(self.driver)
+        self.site.close()
+
+    def play(self, suffix=""):
+        d = self.driver
+        d.get("about:blank")  # a link that differs only after '#' would not load the page again
+        d.get(self.site.url + suffix)
+        wait_state(d, ("question",))
+        d.find_element(By.ID, "answer-window").click()
+        wait_state(d, ("playing",))
+        return d
+
+    def test_bar_and_keys_pause_seek_and_stay_with_the_music(self):
+        d = self.play()
+        wait_demo_time(d, 3.0)
+        self.assertTrue(visible(d, "controls"), "no control bar while the show plays")
+
+        # Pause with the bar's button: the picture and the clock hold.
+        d.find_element(By.ID, "play-pause").click()
+        WebDriverWait(d, 5).until(lambda d: js(d, "window.zentrova.paused()"))
+        self.assertEqual(d.find_element(By.ID, "play-pause").text, "Play")
+        held = js(d, "window.zentrova.demoTime()")
+        first = canvas_shot(d)
+        time.sleep(1.0)
+        self.assertEqual(js(d, "window.zentrova.demoTime()"), held)
+        self.assertTrue(canvas_shot(d) == first, "the picture moved while paused")
+
+        # The keys, with the bar's focus elsewhere: Right sets it 5 s on,
+        # Home back to the first frame, Space resumes.
+        d.find_element(By.ID, "zentrova-canvas").click()
+        webdriver.ActionChains(d).send_keys(Keys.ARROW_RIGHT).perform()
+        WebDriverWait(d, 5).until(lambda d: js(d, "window.zentrova.demoTime()") > held + 4)
+        self.assertAlmostEqual(js(d, "window.zentrova.demoTime()"), held + 5, delta=1.0 / 60 + 1e-6)
+        self.assertTrue(js(d, "window.zentrova.paused()"), "a seek while paused resumed the show")
+        self.assertEqual(js(d, "window.scrollY"), 0, "a key scrolled the page")
+        webdriver.ActionChains(d).send_keys(Keys.HOME).perform()
+        WebDriverWait(d, 5).until(lambda d: js(d, "window.zentrova.demoTime()") < 0.1)
+        webdriver.ActionChains(d).send_keys(Keys.SPACE).perform()
+        WebDriverWait(d, 5).until(lambda d: not js(d, "window.zentrova.paused()"))
+        wait_demo_time(d, 1.0)
+        self.assertFalse(canvas_shot(d) == first, "the pictures did not move after resuming")
+
+        # From a seek while playing, half a second on, the music is with the pictures.
+        js(d, "Module._zentrova_seek(30.0) || 0")
+        wait_demo_time(d, 30.0)
+        time.sleep(0.5)
+        # Within 50 ms, or within a frame's step where frames take longer
+        # (SwiftShader's take 50 to 200 ms here): the music lock keeps the
+        # demo time about one step from the music.
+        offset, step = music_offset(d)
+        self.assertLess(offset, max(0.05, 1.1 * step),
+                        "demo time and music %.3f s apart after a seek (step %.3f s)" % (offset, step))
+        self.assertEqual(console_errors(d), [])
+
+    def test_dragging_the_slider_draws_the_frames_along_the_way(self):
+        d = self.play()
+        wait_demo_time(d, 1.0)
+        d.execute_script("document.getElementById('time-slider').dispatchEvent(new PointerEvent('pointerdown'))")
+        for t in range(10, 61, 5):
+            with self.subTest(t=t):
+                # Moved to t; the next frame drawn is read in the page's own
+                # frame callback (a round trip to the driver takes longer
+                # than a frame here).
+                shown = d.execute_async_script("""
+                    var done = arguments[arguments.length - 1], slider = document.getElementById('time-slider');
+                    var frames = window.zentrova.framesDrawn();
+                    slider.value = arguments[0];
+                    slider.dispatchEvent(new Event('input'));
+                    (function look() {
+                      if (window.zentrova.framesDrawn() > frames) done(window.zentrova.demoTime());
+                      else requestAnimationFrame(look);
+                    })();""", t)
+                self.assertAlmostEqual(shown, t, delta=1.0 / 60 + 1e-6)
+        d.execute_script("document.getElementById('time-slider').dispatchEvent(new PointerEvent('pointerup'))")
+        self.assertEqual(console_errors(d), [])
+
+    def test_a_link_starts_at_its_moment(self):
+        for suffix in ("#t=45", "?t=45"):
+            with self.subTest(link=suffix):
+                d = self.play(suffix)
+                self.assertAlmostEqual(js(d, "window.zentrova.firstDemoTime"), 45.0, delta=0.2)
+                self.assertIn("starts at 45 s", d.find_element(By.ID, "link-note").text)
+        # The bar's link goes to the moment shown.
+        d.find_element(By.ID, "play-pause").click()
+        WebDriverWait(d, 5).until(lambda d: js(d, "window.zentrova.paused()"))
+        d.find_element(By.ID, "copy-link").click()
+        WebDriverWait(d, 5).until(lambda d: "#t=" in d.find_element(By.ID, "link-note").text)
+        linked = float(d.find_element(By.ID, "link-note").text.rsplit("#t=", 1)[1])
+        self.assertAlmostEqual(linked, js(d, "window.zentrova.demoTime()"), delta=0.051)
+
+    def test_bad_link_values_start_at_zero_and_say_why(self):
+        for value in ("abc", "-3", "900"):
+            with self.subTest(t=value):
+                d = self.play("#t=" + value)
+                # From the beginning: the first frame's step is the start's own time.
+                self.assertLess(js(d, "window.zentrova.firstDemoTime"), 1.0)
+                note = d.find_element(By.ID, "link-note").text
+                self.assertIn("t=%s, which is not a moment of the show" % value, note)
+                self.assertEqual(console_errors(d), [])
+
+    def test_seeking_past_the_end_ends_and_the_end_page_plays_again(self):
+        d = self.play()
+        wait_demo_time(d, 1.0)
+        js(d, "Module._zentrova_seek(200.0) || 0")
+        wait_state(d, ("ended",), timeout=30)
+        d.execute_script("""
+            var slider = document.getElementById('time-slider');
+            slider.value = 20;
+            slider.dispatchEvent(new Event('input'));""")
+        wait_state(d, ("playing",))
+        self.assertAlmostEqual(js(d, "window.zentrova.firstDemoTime"), 20.0, delta=0.2)
+
+
 # The tolerance, measured: Chromium's SwiftShader and Mesa's llvmpipe run the
 # same shader on the same vertices, but filter textures and blend with a
 # little different precision, which the show's many translucent layers add

@@ -27,13 +27,21 @@ void queue(EventType type, Key key = Key::None, const EmscriptenKeyboardEvent* k
   page.events.push_back(event);
 }
 
-// Escape and Return are the show's keys: the page does nothing else with
-// them while the show plays. Every other key keeps its browser meaning.
+// Escape and Return, and the viewer's keys (Space, the arrows, Page Up and
+// Down, Home), are the show's: the page does nothing else with them (no
+// scrolling) while the show plays. Every other key keeps its browser
+// meaning. The page keeps the keys of its own controls from coming here.
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
   const Key key = keyOfDomKeyCode(event->keyCode);
   if (key == Key::None) return EM_FALSE;
   queue(eventType == EMSCRIPTEN_EVENT_KEYDOWN ? EventType::KeyDown : EventType::KeyUp, key, event);
-  return key == Key::Escape || key == Key::Return;
+  switch (key) {
+    case Key::Escape: case Key::Return: case Key::Space: case Key::Left: case Key::Right:
+    case Key::Up: case Key::Down: case Key::PageUp: case Key::PageDown: case Key::Home:
+      return EM_TRUE;
+    default:
+      return EM_FALSE;
+  }
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {

@@ -1,7 +1,8 @@
 // The platform's JavaScript side (linked with --js-library): messages to the
 // page's script and the music through Web Audio. The page (web/page.js)
 // sets Module.page before the program loads: {notify(event, detail),
-// audioContext}.
+// audioContext, output (a node of that context the music goes through; the
+// context's destination when absent)}.
 
 mergeInto(LibraryManager.library, {
   zentrova_tell_page: function (event, detail) {
@@ -42,7 +43,8 @@ mergeInto(LibraryManager.library, {
     var context = Module.page.audioContext;
     ZentrovaAudio.context = context;
     ZentrovaAudio.gain = context.createGain();
-    ZentrovaAudio.gain.connect(context.destination);
+    // Through the page's own output node when it has one (its mute button).
+    ZentrovaAudio.gain.connect(Module.page.output || context.destination);
     return 0;
   },
 
