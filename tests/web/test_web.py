@@ -364,11 +364,12 @@ class Controls(unittest.TestCase):
         js(d, "Module._zentrova_seek(30.0) || 0")
         wait_demo_time(d, 30.0)
         time.sleep(0.5)
-        # Within 50 ms, or within a frame's step where frames take longer
-        # (SwiftShader's take 50 to 200 ms here): the music lock keeps the
-        # demo time about one step from the music.
+        # Within 50 ms, or within two of the clock's steps where frames take
+        # longer than 25 ms (SwiftShader's take 50 to 200 ms here): the music
+        # lock takes 5 % of the difference a frame and keeps the demo time
+        # about a step from the music.
         offset, step = music_offset(d)
-        self.assertLess(offset, max(0.05, 1.1 * step),
+        self.assertLess(offset, max(0.05, 2 * step),
                         "demo time and music %.3f s apart after a seek (step %.3f s)" % (offset, step))
         self.assertEqual(console_errors(d), [])
 

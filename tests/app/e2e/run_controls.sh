@@ -43,12 +43,24 @@ shot() {
   ffmpeg -loglevel error -y -i "$work/$1.xwd" -pix_fmt rgb24 -f rawvideo "$work/$1.rgb" || fail "cannot convert $1"
 }
 same() { cmp -s "$work/$1.rgb" "$work/$2.rgb"; }
+# A screenshot once the window stops changing: two in a row, a quarter of a
+# second apart, equal (slow frames, under the sanitizers, take their time).
+stable_shot() {
+  shot "$1"
+  for _ in $(seq 60); do
+    sleep 0.25
+    shot "$1-next"
+    if same "$1" "$1-next"; then return 0; fi
+    mv "$work/$1-next.rgb" "$work/$1.rgb"
+  done
+  fail "the window kept changing ($1)"
+}
 
 xdotool windowfocus "$win"
+xdotool key --window "$win" t  # the time display pinned: it does not fade while this looks
 press space paused
 paused=$(last_line paused)
-sleep 0.7  # the held picture drawn again with the time display (shown for 2 s)
-shot held1
+stable_shot held1
 sleep 1
 shot held2
 same held1 held2 || fail "the picture moved while paused"
@@ -61,6 +73,7 @@ awk -v d="$(field "$paused" 'demo time')" -v m="$(field "$resumed" music)" 'BEGI
 sleep 1
 shot moving
 same held2 moving && fail "the pictures did not move after resuming"
+xdotool key --window "$win" t  # unpinned: it fades 2 s after each key again
 
 # Paused again, Right sets the show 5 s on; the music's position holds.
 press space paused
@@ -72,8 +85,8 @@ awk -v p="$(field "$paused" 'demo time')" -v t="$at" 'BEGIN { d = t - p - 5; exi
   fail "Right did not set the show 5 s on: '$paused' then '$set_line'"
 awk -v a="$(field "$paused" music)" -v b="$(field "$set_line" music)" 'BEGIN { exit !(a == b) }' ||
   fail "the music's position moved while paused: '$paused' then '$set_line'"
-sleep 2.8  # the time display fades after 2 s
-shot seek
+sleep 2.5  # the time display fades after 2 s
+stable_shot seek
 # The report rounds the demo time to a microsecond: a tenth of a millisecond
 # less names the same frame (frames are 16.7 ms apart).
 "$capture" --renderer shader --at "$(awk -v t="$at" 'BEGIN { print t - 0.0001 }')" --frames "$work/captured" \
@@ -100,8 +113,11 @@ PY
 
 # Resumed there, the music goes on from that time and, half a second later,
 # is with the pictures: the music heard when the last frame's clock stepped
-# is within 50 ms of its demo time, or within that step when frames take
-# longer (the pictures move a step at a time).
+# is within 50 ms of its demo time, or within two of the clock's steps when
+# frames take longer than 25 ms (on a loaded machine): the music lock takes
+# 5 % of the difference a frame, and the music is first heard an output
+# latency after it starts, so at slow frames it needs more than half a
+# second to close that up.
 press space resumed
 awk -v t="$at" -v m="$(field "$(last_line resumed)" music)" 'BEGIN { exit !(m - t < 0.05 && t - m < 0.05) }' ||
   fail "the music did not go on from $at: $(last_line resumed)"
@@ -109,7 +125,7 @@ sleep 0.5
 press space paused
 lock=$(last_line paused)
 awk -v d="$(field "$lock" 'demo time')" -v m="$(field "$lock" 'that frame')" -v s="$(field "$lock" step)" \
-  'BEGIN { b = s > 0.05 ? s : 0.05; exit !(d - m < b && m - d < b) }' ||
+  'BEGIN { b = 2 * s > 0.05 ? 2 * s : 0.05; exit !(d - m < b && m - d < b) }' ||
   fail "half a second after the seek the music is not with the pictures: $lock"
 press space resumed
 
