@@ -506,6 +506,23 @@ TEST(SoundLayer, PlaysFromAStartInsideTheMusic) {
   sound::close();
 }
 
+TEST(SoundLayer, PauseHoldsThePositionUntilPlayedAgain) {
+  useDummyAudio();
+  const TestTone tone = makeTone(22050, 1, 2.0);
+  sound::Music* music = startMusic(writeTone(makeScratchDir("sound-pause"), tone));
+  waitForPosition(22050u / 4, 10.0);
+  ASSERT_TRUE(sound::pause()) << sound::lastError();
+  const uint32_t held = sound::heardPosition();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(sound::heardPosition(), held) << "the position moved while paused";
+  EXPECT_FALSE(sound::pause()) << "a second pause found something playing";
+  // Played again from where it was held, it goes on from there.
+  ASSERT_TRUE(sound::play(music, static_cast<double>(held) / 22050.0));
+  EXPECT_GE(sound::heardPosition(), held);
+  waitForPosition(held + 22050u / 10, 10.0);
+  sound::close();
+}
+
 TEST(SoundLayer, PositionKeepsAdvancingAfterTheEnd) {
   useDummyAudio();
   const TestTone tone = makeTone(22050, 1, 0.3);
