@@ -516,9 +516,10 @@ TEST(SoundLayer, PauseHoldsThePositionUntilPlayedAgain) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(sound::heardPosition(), held) << "the position moved while paused";
   EXPECT_FALSE(sound::pause()) << "a second pause found something playing";
-  // Played again from where it was held, it goes on from there.
+  // Played again from where it was held, it goes on from there (a start in
+  // seconds lands on a whole frame, at most one before).
   ASSERT_TRUE(sound::play(music, static_cast<double>(held) / 22050.0));
-  EXPECT_GE(sound::heardPosition(), held);
+  EXPECT_GE(sound::heardPosition() + 1, held);
   waitForPosition(held + 22050u / 10, 10.0);
   sound::close();
 }
