@@ -178,8 +178,9 @@ show::FrameEnd idlePass(DesktopPlayer& player) {
   if (player.active) {
     const show::PictureView& view = player.show.view;
     player.drawnOpacity = timeDisplayOpacity(player.timeDisplay, wallSeconds());
-    drawTimeDisplay(show::demoTime(player.show), show::showLength(player.show), player.drawnOpacity,
-                    view.placed.width, view.placed.height);
+    if (player.drawnOpacity > 0.0)
+      drawTimeDisplay(show::demoTime(player.show), show::showLength(player.show), player.drawnOpacity,
+                      view.placed.width, view.placed.height);
   }
   if (player.keys[platform::keyIndex(platform::Key::Escape)]) show::requestEnd(player.show);
   return end;

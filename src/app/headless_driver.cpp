@@ -1,6 +1,5 @@
 #include "app/headless_driver.h"
 
-#include <algorithm>
 
 #include "app/drawing_start.h"
 #include "gfx/frame_readback.h"
@@ -91,10 +90,8 @@ int64_t fastForward(HeadlessRun& run, double seconds) {
 }
 
 void seekHeadless(HeadlessRun& run, double seconds) {
-  show::seek(*run.show, seconds);
   // The frame numbers go on from the one before the frame drawn next.
-  const int64_t next = show::firstFrameAtOrAfter(seconds, run.counter.framesPerSecond);
-  run.counter.frames = std::min(next, run.show->timeline.lastFrame) - 1;
+  run.counter.frames = show::seek(*run.show, seconds) - 1;
   run.ended = false;
 }
 

@@ -1,6 +1,7 @@
 // zentrova on the web: the functions the page's script (web/page.js) calls.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -8,7 +9,7 @@
 #include "show/show_end.h"
 #include "show/show.h"
 #include "scene/scene.h"
-#include "timing/sound.h"
+#include "timing/music_lock.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ EMSCRIPTEN_KEEPALIVE double zentrova_frames_drawn() { return static_cast<double>
 
 // The music being heard, seconds (what the demo clock follows); 0 when none plays.
 EMSCRIPTEN_KEEPALIVE double zentrova_music_time() {
-  const int rate = sound::rate();
-  return rate > 0 ? static_cast<double>(sound::heardPosition()) / rate : 0.0;
+  return std::max(0.0, heardSeconds(heardMusicSource()));
 }
 
 }

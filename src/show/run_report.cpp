@@ -51,10 +51,8 @@ void reportScreenIfAsked(Show& state, platform::WindowMode windowMode) {
 
 void reportControlIfAsked(const Show& state, const char* what) {
   if (!state.settings.reportRun) return;
-  const MusicSource& music = state.demoClock.music;
-  const int rate = music.rate ? music.rate(music.user) : 0;
-  if (rate > 0) {
-    const double heard = static_cast<double>(music.position(music.user)) / rate;
+  const double heard = heardSeconds(state.demoClock.music);
+  if (heard >= 0.0) {
     std::fprintf(stderr, "zentrova: %s, demo time %.6f, music %.6f, step %.6f, music at that frame %.6f\n", what,
                  state.demoClock.demoTime, heard, state.demoClock.dt, state.musicAtLastStep);
   } else {

@@ -16,6 +16,7 @@
 // Between frames: requestEnd (the viewer's end: Escape, the page's button),
 // seek (any demo time, forwards or backwards), pause and resume, and
 // dropGpuObjects / remakeGpuObjects (a lost context, a new one).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -130,7 +131,8 @@ bool restartIfLooping(Show& show);
 // clock, scene, fade and end), whatever the driver's counter reads. A time
 // past the show's last frame gives the last frame (the one that ends the
 // show). The music plays on from there; a paused show stays paused.
-void seek(Show& show, double seconds);
+// Returns that frame's number k.
+int64_t seek(Show& show, double seconds);
 
 // Stops and restarts the clock (and the music, played on from the demo
 // time): the time paused is no step. Frames while paused redraw the held

@@ -19,10 +19,7 @@ constexpr float kMinFrameStep = 0.00001f;  // a single-precision constant
 void stepClock(Show& show) {
   show.demoClock.advance();
   const DemoClock& clock = show.demoClock;
-  if (clock.music.position) {
-    const int rate = clock.music.rate(clock.music.user);
-    if (rate > 0) show.musicAtLastStep = static_cast<double>(clock.music.position(clock.music.user)) / rate;
-  }
+  if (clock.music.position) show.musicAtLastStep = heardSeconds(clock.music);
   if (show.settings.frameLogEnabled)
     show.engine.recordFrame(1.0 / std::max(clock.dt, static_cast<double>(kMinFrameStep)), clock.demoTime, 0);
   if (clock.demoTime > 2.0 && !show.ending && show.settings.reportRun)
@@ -41,7 +38,7 @@ FrameEnd frame(Show& show) {
     show.scene.setTime(show.sceneTimeBefore);
     if (!show.paused) {
       show.clockAtNextFrame = false;
-      show.demoClock.timer.lastCount = show.demoClock.timer.source.count(show.demoClock.timer.source.user);
+      show.demoClock.goOnFrom(show.demoClock.lastReading);
     }
   } else {
     stepClock(show);

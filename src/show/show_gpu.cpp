@@ -9,10 +9,9 @@
 namespace show {
 
 void dropGpuObjects(Show& show, bool contextLost) {
+  // The picture's place, state of the context, is set again by the remake
+  // (setFirstGraphicsState).
   Scene::dropTextures(show.engine, !contextLost);
-  // The context's state goes with it: the picture's place is set again.
-  show.view.placed = PixelRect{};
-  show.view.held = false;
 }
 
 bool remakeGpuObjects(Show& show, std::string& error) {

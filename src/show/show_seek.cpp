@@ -10,12 +10,10 @@ namespace show {
 
 namespace {
 
-// The clock's timer goes on from `reading` seconds at the counter's present
-// value: the time since the counter was last read is no step.
-void holdTimerAt(DemoClock& clock, double reading) {
-  clock.timer.totalSeconds = reading;
-  clock.timer.lastCount = clock.timer.source.count(clock.timer.source.user);
-  clock.lastReading = reading;
+// The fixed-step run's clocks at the show's step rate, built on first use.
+const Timeline& timelineOf(Show& show) {
+  buildTimeline(show.timeline, std::max(show.settings.stepRate, 1));
+  return show.timeline;
 }
 
 // The music's volume at the clock's demo time: the fade-out's, or full.
@@ -27,9 +25,8 @@ int musicVolumeNow(const Show& show) {
 
 }  // namespace
 
-void seek(Show& show, double seconds) {
-  buildTimeline(show.timeline, std::max(show.settings.stepRate, 1));
-  const Timeline& timeline = show.timeline;
+int64_t seek(Show& show, double seconds) {
+  const Timeline& timeline = timelineOf(show);
   const int64_t frame = std::min(firstFrameAtOrAfter(seconds, timeline.framesPerSecond), timeline.lastFrame);
   const TimelineFrame& at = timeline.frames[static_cast<size_t>(frame)];
 
@@ -37,7 +34,7 @@ void seek(Show& show, double seconds) {
   // next without a step; the scene as it stood before that frame.
   show.demoClock.demoTime = at.demoTime;
   show.demoClock.dt = at.dt;
-  holdTimerAt(show.demoClock, at.timerSeconds);
+  show.demoClock.goOnFrom(at.timerSeconds);
   show.clockAtNextFrame = true;
   show.sceneTimeBefore = timeline.frames[static_cast<size_t>(frame - 1)].sceneTime;
   show.scene.setTime(show.sceneTimeBefore);
@@ -53,6 +50,7 @@ void seek(Show& show, double seconds) {
   } else {
     playMusicFrom(show, at.demoTime, musicVolumeNow(show));
   }
+  return frame;
 }
 
 void pause(Show& show) {
@@ -64,15 +62,15 @@ void pause(Show& show) {
 void resume(Show& show) {
   if (!show.paused) return;
   show.paused = false;
-  holdTimerAt(show.demoClock, show.demoClock.timer.totalSeconds);
+  show.demoClock.goOnFrom(show.demoClock.lastReading);
   playMusicFrom(show, show.demoClock.demoTime, musicVolumeNow(show));
 }
 
 double demoTime(const Show& show) { return show.demoClock.demoTime; }
 
 double showLength(Show& show) {
-  buildTimeline(show.timeline, std::max(show.settings.stepRate, 1));
-  return show.timeline.frames[static_cast<size_t>(show.timeline.lastFrame)].demoTime;
+  const Timeline& timeline = timelineOf(show);
+  return timeline.frames[static_cast<size_t>(timeline.lastFrame)].demoTime;
 }
 
 }  // namespace show

@@ -17,6 +17,12 @@ void DemoClock::resume() {
   lastReading = timer.seconds();
 }
 
+void DemoClock::goOnFrom(double reading) {
+  timer.totalSeconds = reading;
+  timer.lastCount = timer.source.count(timer.source.user);
+  lastReading = reading;
+}
+
 void DemoClock::advance() {
   dt = timer.seconds() - lastReading;
   // A second reading: the short time between the two belongs to no frame.

@@ -28,6 +28,11 @@ struct DemoClock {
   // the timer and takes its first reading; the demo time stays.
   void resume();
 
+  // Goes on from timer reading `reading` (seconds) at the counter's present
+  // value: the time since the counter was last read is no step. A fixed-step
+  // counter that went on from the same reading gives the same sums.
+  void goOnFrom(double reading);
+
   // Once at the start of every frame:
   //   dt = reading - lastReading, from a first reading; lastReading = a second,
   //   fresh reading; a negative dt becomes 0; then, with a music source,

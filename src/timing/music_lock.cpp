@@ -13,11 +13,15 @@ MusicSource heardMusicSource() {
   return source;
 }
 
-void addMusicOffset(MusicOffsetStats& stats, const MusicSource& source, double demoTime, double dt) {
-  if (!source.position || !source.rate) return;
+double heardSeconds(const MusicSource& source) {
+  if (!source.position || !source.rate) return -1.0;
   const int32_t rate = source.rate(source.user);
-  if (rate <= 0) return;
-  const double music = static_cast<double>(source.position(source.user)) / rate;
+  return rate > 0 ? static_cast<double>(source.position(source.user)) / rate : -1.0;
+}
+
+void addMusicOffset(MusicOffsetStats& stats, const MusicSource& source, double demoTime, double dt) {
+  const double music = heardSeconds(source);
+  if (music < 0.0) return;
   const double wall = platform::audioClockSeconds();
   const double offset = demoTime - music;
   if (stats.frames == 0) {

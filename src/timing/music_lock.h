@@ -8,6 +8,10 @@
 
 MusicSource heardMusicSource();
 
+// The position `source` reports now, in seconds; negative when it has none
+// (no position function, or a rate of 0: nothing plays).
+double heardSeconds(const MusicSource& source);
+
 // Demo time minus heard music time, gathered frame by frame.
 struct MusicOffsetStats {
   long long frames = 0;

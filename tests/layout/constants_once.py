@@ -14,7 +14,7 @@ import pathlib
 import re
 import sys
 
-from source_lines import source_lines
+from source_lines import report, source_lines
 
 HOME = "src/geometry/pi.h"
 ANOTHER_PI = re.compile(r"(?<![\w.])3\.1415|\bM_PI\w*|\bnumbers::pi\b|\bacos\s*\(\s*-\s*1(\.0*)?\s*\)")
@@ -26,15 +26,8 @@ def offences(root, folders):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1])
-    found = offences(root, sys.argv[2:])
-    for line in found:
-        print(line)
-    if found:
-        print(f"{len(found)} line(s) with their own pi: include {HOME} and use kPi")
-        return 1
-    print(f"pi is written only in {HOME}")
-    return 0
+    return report(offences(pathlib.Path(sys.argv[1]), sys.argv[2:]),
+                  f"line(s) with their own pi: include {HOME} and use kPi", f"pi is written only in {HOME}")
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ import pathlib
 import re
 import sys
 
-from source_lines import source_lines
+from source_lines import report, source_lines
 
 ALLOWED = ("src/gfx/", "src/platform/")
 STAND_IN_DRIVER = "bench/scene/gl_discard.cpp"
@@ -37,15 +37,9 @@ def offences(root, folders):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1])
-    found = offences(root, sys.argv[2:])
-    for line in found:
-        print(line)
-    if found:
-        print(f"{len(found)} OpenGL call(s) outside src/gfx and src/platform: draw through gfx/draw.h")
-        return 1
-    print("no OpenGL call outside src/gfx and src/platform")
-    return 0
+    return report(offences(pathlib.Path(sys.argv[1]), sys.argv[2:]),
+                  "OpenGL call(s) outside src/gfx and src/platform: draw through gfx/draw.h",
+                  "no OpenGL call outside src/gfx and src/platform")
 
 
 if __name__ == "__main__":

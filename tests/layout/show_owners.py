@@ -20,7 +20,7 @@ import pathlib
 import re
 import sys
 
-from source_lines import source_lines
+from source_lines import report, source_lines
 
 DRIVERS = ("src/app/",)
 PAGE_PROGRAM = "src/app/web_main.cpp"
@@ -57,10 +57,9 @@ def main(argv):
     if len(argv) < 3:
         print(__doc__)
         return 2
-    found = offences(pathlib.Path(argv[1]), argv[2:])
-    for line in found:
-        print(line)
-    return 1 if found else 0
+    return report(offences(pathlib.Path(argv[1]), argv[2:]),
+                  "show(s) made outside src/app or held process-wide: a driver owns its show",
+                  "shows are made only by their drivers, none held process-wide")
 
 
 if __name__ == "__main__":

@@ -32,6 +32,18 @@ def code_only(line, in_block):
     return "".join(out), in_block
 
 
+def report(found, fault, clean):
+    """Prints every offending line, then `fault` (with their count) or
+    `clean`; returns the exit status, 1 when there are any."""
+    for line in found:
+        print(line)
+    if found:
+        print(f"{len(found)} {fault}")
+        return 1
+    print(clean)
+    return 0
+
+
 def source_lines(root, folders):
     """(rel, number, text, code) for every line of every source file under
     root/folder for each folder (missing folders are skipped), in order."""

@@ -124,8 +124,8 @@ def visible(driver, element_id):
     return driver.find_element(By.ID, element_id).is_displayed()
 
 
-class ShowInBrowser(unittest.TestCase):
-    """A whole run: question, click, music and frames, a hidden tab, Escape, the end page."""
+class PageTest(unittest.TestCase):
+    """A served site and a fresh browser for each test."""
 
     def setUp(self):
         self.site = Site(ARGS.site)
@@ -134,6 +134,10 @@ class ShowInBrowser(unittest.TestCase):
     def tearDown(self):
         close_browser(self.driver)
         self.site.close()
+
+
+class ShowInBrowser(PageTest):
+    """A whole run: question, click, music and frames, a hidden tab, Escape, the end page."""
 
     def test_question_click_music_hidden_tab_escape_end(self):
         d = self.driver
@@ -310,16 +314,8 @@ def wait_demo_time(driver, at_least, timeout=30):
         lambda d: js(d, "window.zentrova.demoTime()") >= at_least)
 
 
-class Controls(unittest.TestCase):
+class Controls(PageTest):
     """The control bar, the viewer's keys and links to a moment."""
-
-    def setUp(self):
-        self.site = Site(ARGS.site)
-        self.driver = make_browser()
-
-    def tearDown(self):
-        close_browser(self.driver)
-        self.site.close()
 
     def play(self, suffix=""):
         d = self.driver
