@@ -292,6 +292,8 @@
 
   function timeWords(t) { return t.toFixed(1) + ' / ' + Math.round(showLength) + ' s'; }
 
+  function showPaused(paused) { element('play-pause').textContent = paused ? 'Play' : 'Pause'; }
+
   // Once a frame: the bar follows the show (its own keys included).
   function followShow() {
     if (state() === 'playing') {
@@ -300,7 +302,7 @@
       if (!dragging) slider.value = t.toFixed(1);
       slider.setAttribute('aria-valuetext', timeWords(t));
       element('time-text').textContent = timeWords(t);
-      element('play-pause').textContent = paused ? 'Play' : 'Pause';
+      showPaused(paused);
     }
     element('fullscreen-button').textContent = document.fullscreenElement ? 'Window' : 'Fullscreen';
     window.requestAnimationFrame(followShow);
@@ -354,7 +356,9 @@
   slider.addEventListener('pointerup', function () { dragging = false; slide(); });
   slider.addEventListener('pointercancel', function () { dragging = false; });
   element('play-pause').addEventListener('click', function () {
-    if (state() === 'playing') Module._zentrova_set_paused(zentrova.paused() ? 0 : 1);
+    if (state() !== 'playing') return;
+    Module._zentrova_set_paused(zentrova.paused() ? 0 : 1);
+    showPaused(zentrova.paused());   // at once, not on the next frame
   });
   element('mute').addEventListener('click', function () { setMuted(!muted); });
   element('fullscreen-button').addEventListener('click', toggleFullscreen);
