@@ -134,7 +134,8 @@ install(TARGETS zentrova_model3ds zentrova_geometry EXPORT zentrova_model3ds_tar
 # user's own. The copies are made at build time and differ from the sources
 # in those include lines only (cmake/ZentrovaPublicHeader.cmake, which also
 # refuses a public header that includes an internal one).
-set(zentrova_public_headers model3ds/model3ds.h model3ds/records.h model3ds/keyframes.h geometry/vector.h)
+set(zentrova_public_headers model3ds/model3ds.h model3ds/records.h model3ds/keyframes.h model3ds/gltf.h
+  geometry/vector.h)
 string(REPLACE ";" "," zentrova_public_list "${zentrova_public_headers}")
 set(zentrova_header_copies "")
 foreach(header IN LISTS zentrova_public_headers)

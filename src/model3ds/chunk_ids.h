@@ -26,6 +26,7 @@ constexpr uint16_t kDiffuse = 0xA020;
 constexpr uint16_t kSpecular = 0xA030;
 constexpr uint16_t kShininess = 0xA040;
 constexpr uint16_t kTransparency = 0xA050;
+constexpr uint16_t kTwoSided = 0xA081;
 constexpr uint16_t kWireframe = 0xA085;
 constexpr uint16_t kShading = 0xA100;
 constexpr uint16_t kTextureMap = 0xA200;
@@ -61,11 +62,18 @@ constexpr uint16_t kCameraRanges = 0x4720;
 // The frames the animation runs over (two 32-bit frame numbers), inside kKeyframes.
 constexpr uint16_t kKeyframeSegment = 0xB008;
 
-// Object nodes, inside kKeyframes.
+// Nodes of the key-frame hierarchy, inside kKeyframes: ambient light,
+// object, camera, camera target, omni light, spotlight target, spotlight.
+constexpr uint16_t kAmbientNode = 0xB001;
 constexpr uint16_t kObjectNode = 0xB002;
-constexpr uint16_t kNodeHeader = 0xB010;
+constexpr uint16_t kSpotlightNode = 0xB007;
+// Their children.
+constexpr uint16_t kNodeHeader = 0xB010;    // name, two flag words, parent id
+constexpr uint16_t kNodeInstance = 0xB011;  // instance name
 constexpr uint16_t kPivot = 0xB013;
 constexpr uint16_t kPositionTrack = 0xB020;
 constexpr uint16_t kRotationTrack = 0xB021;
+constexpr uint16_t kScaleTrack = 0xB022;
+constexpr uint16_t kNodeId = 0xB030;        // the id parents refer to
 
 }  // namespace chunk_id

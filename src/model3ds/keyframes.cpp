@@ -78,18 +78,22 @@ void freeList(std::vector<T>& list) {
 
 namespace {
 
+enum class Track { Position, Rotation, Scale };
+
 // Reads a track's keys into node: a key count, then the keys, which must fit
 // in the track and in its node, so that a node's tracks can never make the
-// same bytes count as keys of many nodes.
-void readTrackKeys(ModelParse& parse, const ChunkRef& track, const ChunkRef& chunk, bool rotation,
-                   const std::string& owner, ObjectNode& node) {
+// same bytes count as keys of many nodes. Scale keys go to scaleKeys.
+void readTrackKeys(ModelParse& parse, const ChunkRef& track, const ChunkRef& chunk, Track kind,
+                   const std::string& owner, bool quiet, std::vector<PositionKey>& vectors,
+                   std::vector<RotationKey>& rotations) {
   ChunkReader& in = parse.in;
   if (in.remaining() < 4) return;  // no key count: the track ends here
   uint32_t count = in.readU32();
   ChunkRef within = track;
   within.end = std::min(track.end, chunk.end);
-  count = parse.fitCount(count, rotation ? kRotationKeyBytes : kPositionKeyBytes, within,
-                         rotation ? "rotation track" : "position track", owner);
+  const bool rotation = kind == Track::Rotation;
+  const char* what = rotation ? "rotation track" : kind == Track::Scale ? "scale track" : "position track";
+  count = parse.fitCount(count, rotation ? kRotationKeyBytes : kPositionKeyBytes, within, what, owner, quiet);
   for (uint32_t k = 0; k < count; ++k) {
     const uint32_t frame = readKeyHeader(in);
     if (rotation) {
@@ -99,16 +103,29 @@ void readTrackKeys(ModelParse& parse, const ChunkRef& track, const ChunkRef& chu
       key.axisY = -in.readF32();
       key.axisZ = -in.readF32();
       key.frame = frame;
-      node.rotationKeys.push_back(key);
+      rotations.push_back(key);
     } else {
       PositionKey key;
       key.x = in.readF32();
       key.y = in.readF32();
       key.z = in.readF32();
       key.frame = frame;
-      node.positionKeys.push_back(key);
+      vectors.push_back(key);
     }
   }
+}
+
+// Seeks to the track's keys (after its 10-byte header) and reads them.
+void readTrack(ModelParse& parse, const ChunkRef& chunk, uint16_t id, Track kind, const std::string& owner,
+               bool quiet, std::vector<PositionKey>& vectors, std::vector<RotationKey>& rotations) {
+  ChunkReader& in = parse.in;
+  in.seek(chunk.start);
+  ChunkRef track{id};
+  if (!in.findChunk(track, chunk)) return;
+  in.skip(2);
+  in.skip(4);
+  in.skip(4);
+  readTrackKeys(parse, track, chunk, kind, owner, quiet, vectors, rotations);
 }
 
 }  // namespace
@@ -139,19 +156,61 @@ ObjectNode readObjectNode(ModelParse& parse, const ChunkRef& chunk) {
     in.skip(2);  // flags
     in.skip(4);
     parse.model.frameCount = applyFrameCountRule(parse.model.frameCount, in.readU32());
-    readTrackKeys(parse, positions, chunk, false, name, node);
+    std::vector<RotationKey> none;
+    readTrackKeys(parse, positions, chunk, Track::Position, name, false, node.positionKeys, none);
   }
 
-  in.seek(chunk.start);
-  ChunkRef rotations{chunk_id::kRotationTrack};
-  if (in.findChunk(rotations, chunk)) {
-    in.skip(2);
-    in.skip(4);
-    in.skip(4);
-    readTrackKeys(parse, rotations, chunk, true, name, node);
-  }
+  std::vector<PositionKey> none;
+  readTrack(parse, chunk, chunk_id::kRotationTrack, Track::Rotation, name, false, none, node.rotationKeys);
   in.seek(chunk.start);
   return node;
+}
+
+void readSceneNodes(ModelParse& parse, const ChunkRef& keyframes) {
+  ChunkReader& in = parse.in;
+  int32_t place = 0;
+  in.seek(keyframes.start);
+  in.forEachChild(keyframes, [&](const ChunkRef& chunk) -> bool {
+    if (chunk.id < chunk_id::kAmbientNode || chunk.id > chunk_id::kSpotlightNode) return true;
+    SceneNode node;
+    node.kind = static_cast<uint16_t>(chunk.id);
+    node.id = place++;
+    in.seek(chunk.start);
+    ChunkRef header{chunk_id::kNodeHeader};
+    if (in.findChunk(header, chunk)) {
+      char name[64];
+      in.readString(name, sizeof name, std::min(header.end, chunk.end));
+      node.name = name;
+      in.skip(4);  // two flag words
+      const uint16_t parent = in.readU16();
+      node.parent = parent == 0xFFFF ? -1 : parent;
+    }
+    in.seek(chunk.start);
+    ChunkRef instance{chunk_id::kNodeInstance};
+    if (in.findChunk(instance, chunk)) {
+      char name[64];
+      in.readString(name, sizeof name, std::min(instance.end, chunk.end));
+      node.instance = name;
+    }
+    in.seek(chunk.start);
+    ChunkRef id{chunk_id::kNodeId};
+    if (in.findChunk(id, chunk) && in.remaining() > 2) node.id = in.readU16();
+    in.seek(chunk.start);
+    ChunkRef pivot{chunk_id::kPivot};
+    if (in.findChunk(pivot, chunk)) {
+      node.pivot[0] = in.readF32();
+      node.pivot[1] = in.readF32();
+      node.pivot[2] = in.readF32();
+    }
+    // The tracks were reported, if cut, by the object-node pass.
+    std::vector<RotationKey> none;
+    std::vector<PositionKey> unused;
+    readTrack(parse, chunk, chunk_id::kPositionTrack, Track::Position, node.name, true, node.positionKeys, none);
+    readTrack(parse, chunk, chunk_id::kRotationTrack, Track::Rotation, node.name, true, unused, node.rotationKeys);
+    readTrack(parse, chunk, chunk_id::kScaleTrack, Track::Scale, node.name, true, node.scaleKeys, none);
+    parse.model.sceneNodes.push_back(std::move(node));
+    return true;
+  });
 }
 
 uint32_t readKeyHeader(ChunkReader& in) {

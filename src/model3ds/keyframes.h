@@ -3,6 +3,7 @@
 // the per-frame tables baked from them.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct PositionKey {
@@ -33,4 +34,23 @@ struct ObjectNode {
   std::array<float, 3> pivot{0, 0, 0};
   // The first rotation key (axis x, y, z, angle); zero without rotation keys.
   std::array<float, 4> baseRotation{0, 0, 0, 0};
+};
+
+// A node of the key-frame hierarchy as the file holds it, for callers that
+// rebuild the scene: the baked tables above follow the loader's pairing of
+// the i-th node with the i-th mesh and keep neither parents, instances nor
+// scale; this record keeps them, with every key as read.
+struct SceneNode {
+  // The node chunk's id: 0xB001 ambient light, 0xB002 object (a mesh or a
+  // dummy), 0xB003 camera, 0xB004 camera target, 0xB005 omni light,
+  // 0xB006 spotlight target, 0xB007 spotlight.
+  uint16_t kind = 0;
+  std::string name;       // 0xB010: the object's name (at most 63 characters)
+  std::string instance;   // 0xB011: the instance name, empty when absent
+  int32_t id = -1;        // 0xB030, or the node's place among the node chunks
+  int32_t parent = -1;    // the parent's id; -1 for a node at the top
+  std::array<float, 3> pivot{0, 0, 0};    // 0xB013, in the object's frame
+  std::vector<PositionKey> positionKeys;  // 0xB020, file order
+  std::vector<RotationKey> rotationKeys;  // 0xB021, file order; each relative to the one before
+  std::vector<PositionKey> scaleKeys;     // 0xB022: scale factors x, y, z
 };

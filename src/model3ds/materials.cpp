@@ -44,6 +44,9 @@ void readMaterial(ModelParse& parse, const ChunkRef& chunk) {
       case chunk_id::kTransparency:
         material.transparency = clampUnit(in.readPercent(in.readChunkHeader()));
         break;
+      case chunk_id::kTwoSided:
+        material.twoSided = true;
+        break;
       case chunk_id::kWireframe:
         material.shading = 0;
         break;

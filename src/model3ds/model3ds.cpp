@@ -100,6 +100,7 @@ bool Model3ds::parseBuffer(const uint8_t* bytes, size_t length, const std::strin
   // would otherwise be paired with, or listed beside, this file's records.
   nodes.clear();
   cameras.clear();
+  sceneNodes.clear();
   frameCount = 0;
   reset();
 
@@ -111,6 +112,7 @@ bool Model3ds::parseBuffer(const uint8_t* bytes, size_t length, const std::strin
     reset();
     nodes.clear();
     cameras.clear();
+    sceneNodes.clear();
     frameCount = 0;
     diagnostics.verticesAsRead.clear();
     diagnostics.keysAsRead.clear();

@@ -26,6 +26,7 @@ class Model {
   std::vector<Mesh> meshes;
   std::vector<Material> materials;
   int32_t normalMode = 2;              // 1: smooth normals only; 2: split + tangents
+  std::vector<SceneNode> sceneNodes;   // every key-frame node as read, file order
 
   Model() = default;
   virtual ~Model();

@@ -71,6 +71,7 @@ void nodePass(ModelParse& parse, const ChunkRef& main) {
                                        static_cast<uint32_t>(node.rotationKeys.size())});
     in.seek(n.end);
   }
+  readSceneNodes(parse, keyframes);
   // The segment's two frame numbers, when its chunk holds both.
   in.seek(keyframes.start);
   ChunkRef segment{chunk_id::kKeyframeSegment};
@@ -124,12 +125,12 @@ void ModelParse::warn(const std::string& text) {
 }
 
 uint32_t ModelParse::fitCount(uint32_t count, uint32_t recordBytes, const ChunkRef& chunk, const char* what,
-                              const std::string& owner) {
+                              const std::string& owner, bool quiet) {
   const uint32_t end = std::min(chunk.end, in.size());
   const uint32_t cursor = in.cursor();
   const uint32_t fits = cursor < end ? (end - cursor) / recordBytes : 0;
   if (count <= fits) return count;
-  warn(std::string(what) + " of \"" + owner + "\" claims " + std::to_string(count) + " entries, its chunk holds " +
+  if (!quiet) warn(std::string(what) + " of \"" + owner + "\" claims " + std::to_string(count) + " entries, its chunk holds " +
        std::to_string(fits));
   return fits;
 }

@@ -30,9 +30,10 @@ struct ModelParse {
   void warn(const std::string& text);
   // A count read from the file, believed only as far as whole records of
   // recordBytes fit between the cursor and the end of chunk (and of the
-  // data), so that no count reserves memory the data cannot fill.
+  // data), so that no count reserves memory the data cannot fill. A cut is
+  // reported unless quiet (a second reading of chunks already reported).
   uint32_t fitCount(uint32_t count, uint32_t recordBytes, const ChunkRef& chunk, const char* what,
-                    const std::string& owner);
+                    const std::string& owner, bool quiet = false);
   const Material* materialNamed(const std::string& name) const;
   bool hasMeshNamed(const std::string& name) const;
 };
@@ -57,5 +58,8 @@ ModelCamera readCamera(ChunkReader& in, const ChunkRef& chunk, const std::string
 // An object node: its keys when its name matches a mesh, empty lists
 // otherwise. Raises the model's frameCount by the position track's frames.
 ObjectNode readObjectNode(ModelParse& parse, const ChunkRef& chunk);
+// Every node of the key-frame chunk (ambient, object, camera, target and
+// light nodes) with its parent, instance name, pivot and tracks as read.
+void readSceneNodes(ModelParse& parse, const ChunkRef& keyframes);
 // A key's header: returns its frame and skips the spline values its flags announce.
 uint32_t readKeyHeader(ChunkReader& in);

@@ -68,6 +68,7 @@ class Material : public NamedItem {
   float shininess = 0.0f;       // 0xA040, within [0, 1]
   float transparency = 0.0f;    // 0xA050, within [0, 1]
   int32_t shading = 2;          // 0xA100 (0..4), or 0 through 0xA085
+  bool twoSided = false;        // 0xA081 present: both faces drawn
 };
 
 // One triangle. Corners index the mesh's per-vertex arrays.

@@ -11,11 +11,13 @@
 
 #include "cli/command_line.h"
 #include "cli/program.h"
+#include "model3ds/gltf.h"
 #include "model3ds/model3ds.h"
 
 namespace {
 
 const char kUsage[] = R"(Usage: model3ds-info [--normals MESH | --node N] FILE...
+       model3ds-info --gltf OUT.glb|OUT.gltf [--scale S] FILE
        model3ds-info --help | --version
 
 Loads a 3D Studio (.3ds) file with the engine's loader (all post-processing
@@ -64,6 +66,12 @@ included) and prints what the model holds, one item per line:
   pivot X Y Z
   base-rotation X Y Z ANGLE
   frame I position X Y Z rotation X Y Z ANGLE
+
+--gltf OUT converts FILE to glTF 2.0 instead: OUT.glb is one file with the
+textures embedded; OUT.gltf is JSON with OUT.bin and the textures beside it.
+Textures are read from FILE's folder. 3DS Z-up becomes glTF Y-up; --scale S
+(default 1) gives the metres per file unit. One line on standard output says
+what was written and what was left out; warnings go to standard error.
 
 Several FILEs are shown one after the other, each view starting with its
 file line. Numbers are printed with up to 6 significant digits (printf %g);
@@ -295,14 +303,50 @@ int inspect(const std::string& path, const Request& request) {
 
 int usageError(const std::string& text) { return cli::usageError("model3ds-info", text); }
 
+// --gltf: loads path and writes it as out. Returns the exit status.
+int convert(const std::string& path, const std::string& out, double scale) {
+  auto model = std::make_unique<Model3ds>();
+  if (!model->load(path.c_str())) {
+    std::fprintf(stderr, "model3ds-info: %s\n", model->diagnostics.error.c_str());
+    return 1;
+  }
+  GltfOptions options;
+  options.scale = scale;
+  GltfOutput output;
+  std::string error;
+  const bool written = writeGltfFile(*model, path, out, options, output, error);
+  for (const std::string& w : output.warnings) std::fprintf(stderr, "model3ds-info: warning: %s\n", w.c_str());
+  if (!written) {
+    std::fprintf(stderr, "model3ds-info: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", gltfSummaryLine(out, output).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::ParsedArgs args;
   int status = 0;
   if (!cli::beginProgram({"model3ds-info", kUsage}, argc, argv,
-                         {{"normals", cli::Value::Required}, {"node", cli::Value::Required}}, args, status))
+                         {{"normals", cli::Value::Required},
+                          {"node", cli::Value::Required},
+                          {"gltf", cli::Value::Required},
+                          {"scale", cli::Value::Required}},
+                         args, status))
     return status;
+  if (const std::string* out = args.value("gltf")) {
+    if (args.value("normals") || args.value("node")) return usageError("--gltf excludes --normals and --node");
+    if (args.operands.size() != 1) return usageError("--gltf converts exactly one FILE");
+    double scale = 1.0;
+    if (const std::string* text = args.value("scale")) {
+      if (!cli::parseDecimal(*text, 1e-9, 1e9, scale) || !(scale > 0))
+        return usageError("--scale: expected a positive number, got '" + *text + "'");
+    }
+    return convert(args.operands[0], *out, scale);
+  }
+  if (args.value("scale")) return usageError("--scale needs --gltf");
   Request request;
   if (const std::string* mesh = args.value("normals")) {
     request.wantNormals = true;
