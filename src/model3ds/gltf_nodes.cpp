@@ -60,7 +60,7 @@ Samples rotationSamples(GltfBuild& build, const std::vector<RotationKey>& keys, 
       lastFrame = key.frame;
       continue;
     }
-    const int pieces = static_cast<int>(std::min(64.0, std::max(1.0, std::ceil(std::fabs(angle) / (kPi / 2)))));
+    const int pieces = static_cast<int>(std::min(64.0, std::max(1.0, std::ceil(std::fabs(angle) / (kPi / 2) - 1e-6))));
     for (int j = 1; j <= pieces; ++j) {
       const double fraction = double(j) / pieces;
       const Quat q = GltfBuild::rotation(j == pieces ? current : multiply(before, axisAngle(ax, ay, az, angle * fraction)));
