@@ -14,6 +14,8 @@ play=(
   # libraries the player and the asset generator link
   libsdl2-dev libvorbis-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev
   libgl1-mesa-dri libegl-dev libpng-dev
+  # the 3DS loader's glTF writer: JSON (header-only)
+  nlohmann-json3-dev
   # asset generator: font rasteriser and a font
   libfreetype-dev fonts-dejavu-core
 )
@@ -30,7 +32,11 @@ test=(
   help2man dpkg-dev lintian file desktop-file-utils
   # zentrova-framelog draws its chart with gnuplot
   gnuplot-nox
+  # the Khronos glTF validator (npm) checks the 3DS converter's output
+  nodejs
 )
+# npm comes with some builds of nodejs; Debian's own is a package of its own.
+command -v npm >/dev/null 2>&1 || test+=(npm)
 case "$task" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
