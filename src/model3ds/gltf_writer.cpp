@@ -238,11 +238,13 @@ GltfOutput writeGltf(const Model3ds& model, const std::string& source, const Glt
   s.textures = build.doc.contains("images") ? build.doc["images"].size() : 0;
   s.cameras = build.doc.contains("cameras") ? build.doc["cameras"].size() : 0;
 
-  const std::string json = build.doc.dump();
+  // Names are bytes as the file holds them (often Latin-1): a byte that is
+  // not UTF-8 becomes U+FFFD rather than stopping the dump.
+  const auto replace = nlohmann::ordered_json::error_handler_t::replace;
   if (checked.binary) {
-    output.glb = glbOf(json, build.bin);
+    output.glb = glbOf(build.doc.dump(-1, ' ', false, replace), build.bin);
   } else {
-    output.json = build.doc.dump(1);
+    output.json = build.doc.dump(1, ' ', false, replace);
     output.buffer = std::move(build.bin);
   }
   return output;

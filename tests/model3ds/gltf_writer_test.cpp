@@ -284,9 +284,10 @@ TEST(GltfWriter, CamerasAndLights) {
 }
 
 TEST(GltfWriter, DamagedInputConvertsWithTheLoadersWarnings) {
-  // A face list that claims more faces than it holds, and a NaN vertex.
+  // A face list that claims more faces than it holds, a NaN vertex and a
+  // name that is not UTF-8 (Latin-1, as old files have them).
   std::vector<uint8_t> file = model3dsFile([](ChunkWriter& w) {
-    w.begin(0x4000).str("bad").begin(0x4100);
+    w.begin(0x4000).str("b\xE4" "d").begin(0x4100);
     w.begin(0x4110).u16(3).floats({0, 0, 0, 1, 0, 0, std::nanf(""), 1, 0}).end();
     w.begin(0x4120).u16(5).u16(0).u16(1).u16(2).u16(0).end();
     w.end().end();
@@ -300,6 +301,7 @@ TEST(GltfWriter, DamagedInputConvertsWithTheLoadersWarnings) {
   EXPECT_NE(out.warnings.back().find("not finite written as 0"), std::string::npos) << out.warnings.back();
   const json doc = jsonOf(out.glb);  // parses: no NaN reached the JSON
   EXPECT_EQ(doc["accessors"][0]["max"][0], 1.0);
+  EXPECT_EQ(doc["meshes"][0]["name"], "b\xEF\xBF\xBD" "d");  // the stray byte as U+FFFD
 }
 
 TEST(GltfWriter, IndicesWiderThan16BitsWhenTheMeshNeedsThem) {
