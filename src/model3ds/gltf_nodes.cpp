@@ -4,12 +4,12 @@
 #include <cmath>
 #include <map>
 
+#include "geometry/pi.h"
 #include "model3ds/gltf_build.h"
 
 namespace {
 
 constexpr uint16_t kObjectNode = 0xB002;
-constexpr double kPi = 3.14159265358979323846;
 
 bool isDummy(const SceneNode& node) { return node.name == "$$$DUMMY"; }
 
