@@ -6,7 +6,9 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,3 +204,51 @@ TEST(Model3dsInfo, SeveralFilesEachInTurn) {
 }
 
 }  // namespace
+
+// --gltf: both forms from one file whose texture lies beside it under
+// another case, the summary line, and the errors.
+TEST(Model3dsInfo, GltfConvertsWithTexturesFromBesideTheModel) {
+  const std::string dir = ::testing::TempDir() + "model3ds_gltf_" + std::to_string(getpid());
+  const std::string out = dir + "/out";
+  ASSERT_EQ(std::system(("mkdir -p '" + out + "'").c_str()), 0);
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 7, 7};
+  std::ofstream(dir + "/wood.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  const std::vector<uint8_t> file = model3dsFile([](ChunkWriter& w) {
+    writeMaterial(w, "oak", [](ChunkWriter& m) { m.begin(0xA200).begin(0xA300).str("WOOD.PNG").end().end(); });
+    writeMaterial(w, "gone", [](ChunkWriter& m) { m.begin(0xA200).begin(0xA300).str("LOST.JPG").end().end(); });
+    writeMeshObject(w, "plank", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}},
+                    [](ChunkWriter& f) { f.begin(0x4130).str("oak").u16(1).u16(0).end(); });
+  });
+  std::ofstream(dir + "/plank.3ds", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+
+  const ToolRun glb = run("--gltf " + out + "/plank.glb --scale 0.01 " + dir + "/plank.3ds");
+  EXPECT_EQ(glb.status, 0) << glb.err;
+  EXPECT_EQ(glb.out, "wrote " + out + "/plank.glb: 1 meshes, 1 nodes, 2 materials, 1 textures, 0 animated nodes, "
+                     "0 cameras, 0 lights; left out: 1 texture not found\n");
+  EXPECT_NE(glb.err.find("warning: " + dir + "/plank.3ds: texture \"LOST.JPG\" not found"), std::string::npos)
+      << glb.err;
+  EXPECT_EQ(slurp(out + "/plank.glb").substr(0, 4), "glTF");
+
+  const ToolRun text = run("--gltf " + out + "/plank.gltf " + dir + "/plank.3ds");
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(slurp(out + "/plank.gltf").find("\"uri\": \"plank.bin\""), std::string::npos);
+  EXPECT_EQ(slurp(out + "/WOOD.PNG"), std::string(png.begin(), png.end()));  // copied beside, unchanged
+
+  struct Bad {
+    std::string args;
+    int status;
+    std::string message;
+  };
+  for (const Bad& bad : std::vector<Bad>{
+           {"--gltf " + out + "/x.obj " + dir + "/plank.3ds", 1, out + "/x.obj: the output must end in .glb or .gltf"},
+           {"--gltf " + out + "/x.glb " + dir + "/none.3ds", 1, dir + "/none.3ds: cannot open"},
+           {"--gltf " + dir + "/no/such/x.glb " + dir + "/plank.3ds", 1, dir + "/no/such/x.glb: cannot write"},
+           {"--gltf " + out + "/x.glb --scale -1 " + dir + "/plank.3ds", 2, "--scale: expected a positive number"},
+           {"--scale 2 " + dir + "/plank.3ds", 2, "--scale needs --gltf"},
+           {"--gltf " + out + "/x.glb " + dir + "/plank.3ds " + dir + "/plank.3ds", 2, "exactly one FILE"}}) {
+    const ToolRun r = run(bad.args);
+    EXPECT_EQ(r.status, bad.status) << bad.args;
+    EXPECT_NE(r.err.find(bad.message), std::string::npos) << bad.args << ": " << r.err;
+  }
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
