@@ -197,7 +197,7 @@ void writeNodes(GltfBuild& build, const std::vector<int>& meshes, const std::vec
   const double fps = build.options.framesPerSecond;
   Animation animation;
   std::map<int32_t, int> nodeOfId;  // key-frame node id -> glTF node
-  size_t dropped = 0, otherTracks = 0;
+  size_t dropped = 0, otherTracks = 0, orphans = 0;
   for (const SceneNode& s : model.sceneNodes) {
     if (s.kind != kObjectNode) {
       if (s.positionKeys.size() > 1 || s.rotationKeys.size() > 1 || s.scaleKeys.size() > 1) ++otherTracks;
@@ -234,8 +234,12 @@ void writeNodes(GltfBuild& build, const std::vector<int>& meshes, const std::vec
     }
     // A parent must come earlier in the file: no cycle can form.
     const auto parent = s.parent >= 0 ? nodeOfId.find(s.parent) : nodeOfId.end();
-    if (parent != nodeOfId.end()) build.doc["nodes"][parent->second]["children"].push_back(index);
-    else build.roots.push_back(index);
+    if (parent != nodeOfId.end()) {
+      build.doc["nodes"][parent->second]["children"].push_back(index);
+    } else {
+      build.roots.push_back(index);
+      if (s.parent >= 0) ++orphans;
+    }
     nodeOfId.emplace(s.id, index);
 
     bool animated = addChannel(build, animation, moves, index, "translation", "VEC3", 3);
@@ -258,6 +262,9 @@ void writeNodes(GltfBuild& build, const std::vector<int>& meshes, const std::vec
   if (!animation.channels.empty())
     build.append("animations", {{"name", "Take"}, {"channels", std::move(animation.channels)},
                                 {"samplers", std::move(animation.samplers)}});
+  if (orphans != 0)
+    build.warn(countText(orphans, "object whose parent is no earlier object node (a camera, a light, or none) placed at the top",
+                         "objects whose parent is no earlier object node (a camera, a light, or none) placed at the top"));
   if (dropped != 0) build.warn(countText(dropped, "key out of frame order dropped", "keys out of frame order dropped"));
   if (otherTracks != 0)
     build.output.summary.leftOut.push_back(countText(otherTracks, "camera or light track", "camera and light tracks"));

@@ -244,7 +244,10 @@ TEST(GltfWriter, HierarchyInstancesAndDummies) {
         node(2, "leg", 0, "right");
         node(3, "leg", 7, nullptr);  // a parent that does not exist: at the top
       });
-  const json doc = jsonOf(convert(file).glb);
+  const GltfOutput out = convert(file);
+  const json doc = jsonOf(out.glb);
+  ASSERT_EQ(out.warnings.size(), 1u);
+  EXPECT_NE(out.warnings[0].find("1 object whose parent is no earlier object node"), std::string::npos);
   ASSERT_EQ(doc["nodes"].size(), 4u);
   EXPECT_EQ(doc["nodes"][0]["name"], "body");
   EXPECT_EQ(doc["nodes"][0]["children"], (json{1, 2}));
