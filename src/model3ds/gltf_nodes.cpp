@@ -110,9 +110,14 @@ std::string countText(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// A node at eye looking at target (3DS coordinates), turned by roll degrees
+// A pose at eye looking at target (3DS coordinates), turned by roll degrees
 // about its view direction; glTF cameras and spotlights look down their -Z.
-Json lookAtNode(GltfBuild& build, const std::string& name, const Vec3f& eye, const Vec3f& target, double roll) {
+struct Pose {
+  Vec3d translation;
+  Quat rotation;
+};
+
+Pose lookAt(GltfBuild& build, const Vec3f& eye, const Vec3f& target, double roll) {
   const Vec3d from = build.point(eye.x, eye.y, eye.z), to = build.point(target.x, target.y, target.z);
   Vec3d forward = normalized({to[0] - from[0], to[1] - from[1], to[2] - from[2]});
   if (!(std::fabs(forward[0]) + std::fabs(forward[1]) + std::fabs(forward[2]) > 0)) forward = {0, 0, -1};
@@ -126,11 +131,83 @@ Json lookAtNode(GltfBuild& build, const std::string& name, const Vec3f& eye, con
                  x[2] * std::cos(r) + y[2] * std::sin(r)};
   y = cross(z, xr);
   x = xr;
-  const Quat q = fromAxes(x, y, z);
-  return {{"name", name}, {"translation", {from[0], from[1], from[2]}}, {"rotation", {q[0], q[1], q[2], q[3]}}};
+  return {from, fromAxes(x, y, z)};
 }
 
-void writeCamerasAndLights(GltfBuild& build) {
+Json lookAtNode(GltfBuild& build, const std::string& name, const Vec3f& eye, const Vec3f& target, double roll) {
+  const Pose pose = lookAt(build, eye, target, roll);
+  const Vec3d& t = pose.translation;
+  const Quat& q = pose.rotation;
+  return {{"name", name}, {"translation", {t[0], t[1], t[2]}}, {"rotation", {q[0], q[1], q[2], q[3]}}};
+}
+
+// The key-frame node of the given kind and name, or nullptr.
+const SceneNode* sceneNodeOf(const Model3ds& model, uint16_t kind, const std::string& name) {
+  for (const SceneNode& s : model.sceneNodes)
+    if (s.kind == kind && s.name == name) return &s;
+  return nullptr;
+}
+
+// Position keys read linearly at frame f, held before the first key and
+// after the last; keys out of frame order are skipped. fallback without keys.
+Vec3f keyedAt(const SceneNode* node, double f, const Vec3f& fallback) {
+  if (node == nullptr || node->positionKeys.empty()) return fallback;
+  const std::vector<PositionKey>& keys = node->positionKeys;
+  const PositionKey* before = &keys[0];
+  if (f <= before->frame) return {before->x, before->y, before->z};
+  for (size_t k = 1; k < keys.size(); ++k) {
+    const PositionKey& next = keys[k];
+    if (next.frame <= before->frame) continue;
+    if (f <= next.frame) {
+      const double u = (f - before->frame) / (double(next.frame) - before->frame);
+      return {float(before->x + (next.x - before->x) * u), float(before->y + (next.y - before->y) * u),
+              float(before->z + (next.z - before->z) * u)};
+    }
+    before = &next;
+  }
+  return {before->x, before->y, before->z};
+}
+
+// At most this many samples per moving camera or light.
+constexpr double kMaxLookAtSamples = 2000;
+
+// A camera or spotlight whose position or target track moves: translation
+// and rotation sampled at every frame from the first key to the last (every
+// n-th frame when that would exceed kMaxLookAtSamples), the view aimed anew
+// at each. Returns whether it added channels.
+bool animateLookAt(GltfBuild& build, Animation& animation, int node, const SceneNode* eye,
+                   const SceneNode* target, const Vec3f& eyeRest, const Vec3f& targetRest, double roll) {
+  double first = 0, last = 0;
+  bool any = false;
+  for (const SceneNode* s : {eye, target}) {
+    if (s == nullptr || s->positionKeys.size() < 2) continue;
+    for (const PositionKey& k : s->positionKeys) {
+      first = any ? std::min(first, double(k.frame)) : double(k.frame);
+      last = any ? std::max(last, double(k.frame)) : double(k.frame);
+      any = true;
+    }
+  }
+  if (!any || !(last > first)) return false;
+  const double step = std::max(1.0, std::ceil((last - first) / kMaxLookAtSamples));
+  Samples moves, turns;
+  for (double f = first;; f = std::min(last, f + step)) {
+    const Pose pose = lookAt(build, keyedAt(eye, f, eyeRest), keyedAt(target, f, targetRest), roll);
+    const float time = static_cast<float>(f / build.options.framesPerSecond);
+    moves.add(time, {pose.translation[0], pose.translation[1], pose.translation[2]});
+    turns.add(time, {pose.rotation[0], pose.rotation[1], pose.rotation[2], pose.rotation[3]});
+    if (f >= last) break;
+  }
+  addChannel(build, animation, moves, node, "translation", "VEC3", 3);
+  addChannel(build, animation, turns, node, "rotation", "VEC4", 4);
+  build.output.summary.lastFrame = std::max(build.output.summary.lastFrame, static_cast<uint32_t>(last));
+  ++build.output.summary.animatedNodes;
+  return true;
+}
+
+// Returns how many camera and light key-frame nodes with a moving track
+// became animation.
+size_t writeCamerasAndLights(GltfBuild& build, Animation& animation) {
+  size_t animated = 0;
   const Model3ds& model = build.model;
   for (const ModelCamera& c : model.cameras) {
     // 3DS gives the lens in millimetres for a 36 mm wide frame; glTF wants the
@@ -147,7 +224,12 @@ void writeCamerasAndLights(GltfBuild& build) {
                     {"perspective", {{"aspectRatio", 4.0 / 3.0}, {"yfov", yfov}, {"znear", 0.01}}}});
     Json node = lookAtNode(build, c.name(), c.position, c.target, c.roll);
     node["camera"] = camera;
-    build.roots.push_back(build.append("nodes", std::move(node)));
+    const int index = build.append("nodes", std::move(node));
+    build.roots.push_back(index);
+    const SceneNode* eye = sceneNodeOf(model, 0xB003, c.name());
+    const SceneNode* target = sceneNodeOf(model, 0xB004, c.name());
+    if (animateLookAt(build, animation, index, eye, target, c.position, c.target, c.roll))
+      animated += (eye != nullptr && eye->positionKeys.size() > 1) + (target != nullptr && target->positionKeys.size() > 1);
   }
   for (const ModelLight& l : model.lights) {
     const bool spot = l.hotspot > 0 || l.falloff > 0;
@@ -174,10 +256,30 @@ void writeCamerasAndLights(GltfBuild& build) {
                               return Json{p[0], p[1], p[2]};
                             }()}};
     node["extensions"]["KHR_lights_punctual"]["light"] = list.size() - 1;
-    build.roots.push_back(build.append("nodes", std::move(node)));
+    const int index = build.append("nodes", std::move(node));
+    build.roots.push_back(index);
+    if (spot) {
+      const SceneNode* eye = sceneNodeOf(model, 0xB007, l.name());
+      const SceneNode* target = sceneNodeOf(model, 0xB006, l.name());
+      if (animateLookAt(build, animation, index, eye, target, l.position, l.target, 0.0))
+        animated += (eye != nullptr && eye->positionKeys.size() > 1) + (target != nullptr && target->positionKeys.size() > 1);
+    } else if (const SceneNode* omni = sceneNodeOf(model, 0xB005, l.name())) {
+      Vec3d rest;
+      size_t dropped = 0;
+      const Samples moves = vectorSamples(
+          omni->positionKeys, build.options.framesPerSecond,
+          [&](const PositionKey& k) { return build.point(k.x, k.y, k.z); }, rest, dropped);
+      if (addChannel(build, animation, moves, index, "translation", "VEC3", 3)) {
+        ++animated;
+        ++build.output.summary.animatedNodes;
+        for (const PositionKey& k : omni->positionKeys)
+          build.output.summary.lastFrame = std::max(build.output.summary.lastFrame, k.frame);
+      }
+    }
   }
   if (!model.lights.empty()) build.doc["extensionsUsed"].push_back("KHR_lights_punctual");
   build.output.summary.lights = model.lights.size();
+  return animated;
 }
 
 }  // namespace
@@ -197,10 +299,11 @@ void writeNodes(GltfBuild& build, const std::vector<int>& meshes, const std::vec
   const double fps = build.options.framesPerSecond;
   Animation animation;
   std::map<int32_t, int> nodeOfId;  // key-frame node id -> glTF node
-  size_t dropped = 0, otherTracks = 0, orphans = 0;
+  size_t dropped = 0, otherTracks = 0, orphans = 0, unread = 0;
   for (const SceneNode& s : model.sceneNodes) {
+    unread += s.otherTracks;
     if (s.kind != kObjectNode) {
-      if (s.positionKeys.size() > 1 || s.rotationKeys.size() > 1 || s.scaleKeys.size() > 1) ++otherTracks;
+      if (s.positionKeys.size() > 1 || s.rotationKeys.size() > 1 || s.scaleKeys.size() > 1) ++otherTracks;  // camera, target or light
       continue;
     }
     std::string name = isDummy(s) ? (s.instance.empty() ? std::string("dummy") : s.instance) : s.name;
@@ -257,7 +360,7 @@ void writeNodes(GltfBuild& build, const std::vector<int>& meshes, const std::vec
   for (size_t i = 0; i < model.meshes.size(); ++i)
     if (!objectSpace[i] && meshes[i] >= 0)
       build.roots.push_back(build.append("nodes", {{"name", model.meshes[i].name()}, {"mesh", meshes[i]}}));
-  writeCamerasAndLights(build);
+  otherTracks -= std::min(otherTracks, writeCamerasAndLights(build, animation));
 
   if (!animation.channels.empty())
     build.append("animations", {{"name", "Take"}, {"channels", std::move(animation.channels)},
@@ -266,6 +369,9 @@ void writeNodes(GltfBuild& build, const std::vector<int>& meshes, const std::vec
     build.warn(countText(orphans, "object whose parent is no earlier object node (a camera, a light, or none) placed at the top",
                          "objects whose parent is no earlier object node (a camera, a light, or none) placed at the top"));
   if (dropped != 0) build.warn(countText(dropped, "key out of frame order dropped", "keys out of frame order dropped"));
+  if (unread != 0)
+    build.output.summary.leftOut.push_back(
+        countText(unread, "roll, field-of-view, colour, morph, cone or hide track", "roll, field-of-view, colour, morph, cone and hide tracks"));
   if (otherTracks != 0)
     build.output.summary.leftOut.push_back(countText(otherTracks, "camera or light track", "camera and light tracks"));
 }

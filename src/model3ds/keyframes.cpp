@@ -208,6 +208,13 @@ void readSceneNodes(ModelParse& parse, const ChunkRef& keyframes) {
     readTrack(parse, chunk, chunk_id::kPositionTrack, Track::Position, node.name, true, node.positionKeys, none);
     readTrack(parse, chunk, chunk_id::kRotationTrack, Track::Rotation, node.name, true, unused, node.rotationKeys);
     readTrack(parse, chunk, chunk_id::kScaleTrack, Track::Scale, node.name, true, node.scaleKeys, none);
+    for (uint16_t other = 0xB023; other <= 0xB029; ++other) {
+      in.seek(chunk.start);
+      ChunkRef track{other};
+      if (!in.findChunk(track, chunk)) continue;
+      in.skip(10);  // flags and two words
+      if (in.remaining() >= 4 && in.readU32() > 1) ++node.otherTracks;  // one key holds still
+    }
     parse.model.sceneNodes.push_back(std::move(node));
     return true;
   });

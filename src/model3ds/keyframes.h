@@ -53,4 +53,8 @@ struct SceneNode {
   std::vector<PositionKey> positionKeys;  // 0xB020, file order
   std::vector<RotationKey> rotationKeys;  // 0xB021, file order; each relative to the one before
   std::vector<PositionKey> scaleKeys;     // 0xB022: scale factors x, y, z
+  // Tracks with more than one key that are not read: field of view 0xB023,
+  // roll 0xB024, colour 0xB025, morph 0xB026, hotspot 0xB027, falloff
+  // 0xB028, hide 0xB029.
+  uint32_t otherTracks = 0;
 };

@@ -154,7 +154,7 @@ Agreement check(const fs::path& file) {
 const std::map<std::string, std::string> kExplained = {
     {"assimp_RotatingCube.3ds", "saved at frame 28800: the editor data shows that frame's pose, not the first"},
     {"assimp_CameraRollAnimWithChildObject.3ds",
-     "Box02 hangs below the camera, whose key-frame node is left out: it stands as if at the top"},
+     "Box02 hangs below the camera, whose key-frame node is no parent in glTF: it stands as if at the top"},
     {"blitz3d_hearse.3ds",
      "its pivots are the objects' origins: the key frames put each object lower by its origin than the editor "
      "data does (assimp's own reading of the .3ds places them as we do)"},

@@ -324,3 +324,33 @@ TEST(GltfWriter, IndicesWiderThan16BitsWhenTheMeshNeedsThem) {
   EXPECT_EQ(empty["scenes"], json::array({json::object()}));
   EXPECT_FALSE(empty.contains("buffers"));
 }
+
+TEST(GltfWriter, AMovingCameraIsSampledAtEveryFrameAndAimedAtItsTarget) {
+  const std::vector<uint8_t> file = model3dsFile(
+      [](ChunkWriter& w) {
+        w.begin(0x4000).str("cam").begin(0x4700).floats({0, -10, 0, 0, 0, 0, 0, 50}).end().end();
+      },
+      [](ChunkWriter& w) {
+        w.begin(0xB003).begin(0xB010).str("cam").u16(0).u16(0).s16(-1).end();
+        writeTrack(w, 0xB020, 0, {{0, {0, -10, 0}}, {4, {10, 0, 0}}});  // a quarter circle's ends
+        w.end();
+        w.begin(0xB004).begin(0xB010).str("cam").u16(0).u16(0).s16(-1).end();
+        writeTrack(w, 0xB020, 0, {{0, {0, 0, 0}}});
+        writeTrack(w, 0xB024, 0, {{0, {0}}, {4, {90}}});  // roll: not read, counted as left out
+        w.end();
+      });
+  const GltfOutput out = convert(file);
+  const json doc = jsonOf(out.glb);
+  const json& animation = doc["animations"][0];
+  ASSERT_EQ(animation["channels"].size(), 2u);
+  EXPECT_EQ(animation["channels"][1]["target"], (json{{"node", 0}, {"path", "rotation"}}));
+  const json& sampler = animation["samplers"][1];
+  EXPECT_EQ(floatsOf(out.glb, doc, sampler["input"]).size(), 5u);  // frames 0 to 4
+  // At frame 4 the camera stands at file (10, 0, 0) looking along file -X,
+  // glTF -X: its -Z axis turned onto -X is a quarter turn about +Y.
+  const std::vector<float> q = floatsOf(out.glb, doc, sampler["output"]);
+  EXPECT_NEAR(std::fabs(q[17]), std::sin(3.14159265358979 / 4), 1e-5);
+  EXPECT_NEAR(std::fabs(q[19]), std::cos(3.14159265358979 / 4), 1e-5);
+  EXPECT_GT(q[17] * q[19], 0);
+  EXPECT_EQ(out.summary.leftOut, std::vector<std::string>{"1 roll, field-of-view, colour, morph, cone or hide track"});
+}
