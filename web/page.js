@@ -312,12 +312,22 @@
 
   // Calls `running` once the audio context runs, else `blocked` after a
   // short wait (a browser that wants a gesture first leaves it suspended).
+  // Sound that comes after the wait (a sound server slow to answer) goes on
+  // from the page that asks for a click, without the click.
   function whenSoundRuns(running, blocked) {
     var context = zentrova.audioContext;
     if (context.state === 'running') return running();
     var done = false;
     var finish = function (ok) { if (!done) { done = true; (ok ? running : blocked)(); } };
-    context.addEventListener('statechange', function () { if (context.state === 'running') finish(true); });
+    context.addEventListener('statechange', function () {
+      if (context.state !== 'running') return;
+      if (!done) {
+        finish(true);
+      } else if (state() === 'sound') {
+        setState('starting');
+        running();
+      }
+    });
     setTimeout(function () { finish(context.state === 'running'); }, 1500);
   }
 

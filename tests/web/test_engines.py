@@ -145,6 +145,10 @@ class Tour:
         wait_state(p, "playing", timeout=120)
         report("%s: click to first frame %.0f ms" % (p.name, p.js("window.zentrova.clickToFirstFrame")))
         t.assertEqual(p.js("window.zentrova.audioContext.state"), "running")
+        # The heard music starts when the audio output does (WebKit's half a
+        # second after the first frame, while its clock has begun); the
+        # pictures take a second or two to be with it.
+        wait_for(p, "window.zentrova.musicTime() > 2.0", 15, "the music to be heard")
         demo0, _, frames0 = self.demo_music()
         time.sleep(2.0)
         demo1, music1, frames1 = self.demo_music()
@@ -421,8 +425,10 @@ class Phones(unittest.TestCase):
             p.set_window_size(390, 844)
             p.get(site.url)
             wait_state(p, "question")
+            # MiniBrowser's toolbar keeps its window at least 447 CSS pixels
+            # wide: narrower than 600, so the page lays out as on a phone.
             view_width = p.js("window.innerWidth")
-            self.assertLessEqual(view_width, 420, "the window is not phone-sized")
+            self.assertLessEqual(view_width, 460, "the window is not phone-sized")
             p.click("answer-window")
             wait_state(p, "playing")
             time.sleep(1.5)
