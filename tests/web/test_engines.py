@@ -34,18 +34,20 @@ DESKTOP = None  # the Xvfb display and PulseAudio server, started once for Firef
 STILL_TIMES = (6.0, 19.0, 45.0, 66.5)
 
 # Each engine's tolerance against zentrova-capture --renderer=shader on
-# Mesa's llvmpipe, measured over STILL_TIMES: (levels a channel may differ
-# by, the share of pixels that may differ by more, the largest mean channel
-# difference). Firefox and WebKit draw through Mesa's llvmpipe too (WebKit's
-# compositor and Firefox's readback keep the frame as drawn), so their
-# frames are nearly the native ones; Chromium draws on SwiftShader, whose
-# texture filtering and blending differ a little in precision (see
-# docs/web.md). The native frame one step (1/60 s) later falls outside
-# every one of them (checked at 19 s).
+# Mesa's llvmpipe: (levels a channel may differ by, the share of pixels that
+# may differ by more, the largest mean channel difference). Firefox and
+# WebKit draw with the same Mesa llvmpipe as the native frames, through
+# their own GL layers: measured over STILL_TIMES, no channel differs by more
+# than 2 levels but for a few pixels of WebKit's (0.0006 % at 66.5 s) and
+# the mean difference is 0.000 to 0.013 levels. So: 2 levels, at most
+# 0.01 % of the pixels beyond, a mean below 0.05. The native frame one step
+# (1/60 s) later differs by a mean of 2.3 levels with 18 % of the pixels
+# beyond 2 (checked at 19 s). Chromium draws on SwiftShader, whose
+# filtering and blending differ a little in precision: its frames are
+# compared by test_web.py (SamePicture) within 8 levels (see docs/web.md).
 TOLERANCE = {
-    "Chromium": (8, 0.005, 0.75),
-    "Firefox": (8, 0.005, 0.75),
-    "WebKit": (8, 0.005, 0.75),
+    "Firefox": (2, 0.0001, 0.05),
+    "WebKit": (2, 0.0001, 0.05),
 }
 
 
@@ -474,8 +476,10 @@ class Offline(unittest.TestCase):
             wait_for(p, "window.zentrova.demoTime() > 1.5", 30, "the show to play offline")
 
             # A new build (another version in its worker, a changed page).
-            with open(os.path.join(copy, "index.html"), "a") as f:
-                f.write("<!-- the second build -->\n")
+            with open(os.path.join(copy, "index.html")) as f:
+                html = f.read()
+            with open(os.path.join(copy, "index.html"), "w") as f:
+                f.write(html.replace("</main>", '<p id="second-build"></p></main>'))
             with open(os.path.join(copy, "sw.js")) as f:
                 worker = f.read()
             with open(os.path.join(copy, "sw.js"), "w") as f:
@@ -488,7 +492,7 @@ class Offline(unittest.TestCase):
                      "the new build's copy to replace the old one")
             p.get(site.url)
             wait_state(p, "question")
-            self.assertIn("the second build", p.js("document.documentElement.outerHTML"))
+            self.assertTrue(p.js("document.getElementById('second-build') !== null"), "the old build's page")
             self.assertEqual(p.console_errors(), [])
         finally:
             page.close()
