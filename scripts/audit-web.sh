@@ -10,7 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=${1:-build-web/site}
-./scripts/install-packages.sh audit-web chromium nodejs npm python3-selenium
+./scripts/install-packages.sh audit-web chromium python3-selenium
+# The machines have Node.js with npm; Debian's, where they do not.
+command -v npm >/dev/null || ./scripts/install-packages.sh audit-web nodejs npm
 if [ ! -x tools/lighthouse/node_modules/.bin/lighthouse ]; then
   (cd tools/lighthouse && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
 fi
@@ -25,7 +27,7 @@ trap 'kill "$server" 2>/dev/null; rm -f "$served"' EXIT
 for _ in $(seq 100); do [ -s "$served" ] && break; sleep 0.1; done
 url=$(head -1 "$served")
 
-echo "== Lighthouse $(tools/lighthouse/node_modules/.bin/lighthouse --version) on $url (Chromium $(/usr/bin/chromium --version | awk '{print $2}'))"
+echo "== Lighthouse $(tools/lighthouse/node_modules/.bin/lighthouse --version) on $url (Chromium $(dpkg-query -W -f='${Version}' chromium))"
 CHROME_PATH=/usr/bin/chromium tools/lighthouse/node_modules/.bin/lighthouse "$url" --quiet \
   --output=json --output-path="$report" \
   --only-categories=performance,accessibility,best-practices,seo \

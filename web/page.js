@@ -30,10 +30,10 @@
   // Element fullscreen where the browser has it; else (Safari on a phone)
   // the Fullscreen answer fills the page's viewport instead.
   var canFullscreen = !!(document.fullscreenEnabled && element('stage').requestFullscreen);
-  // Keyboard hints only where there is a keyboard (a fine pointer that
-  // hovers: a desktop or laptop); a touch screen gets words for taps.
-  root.dataset.input = window.matchMedia && window.matchMedia('(any-hover: hover) and (any-pointer: fine)').matches
-    ? 'keys' : 'touch';
+  // Keyboard hints only where there is a keyboard: not where the main
+  // pointer is a finger (a phone, a tablet); a desktop or laptop, with or
+  // without a touch screen, has its mouse or touchpad as the main one.
+  root.dataset.input = window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 'touch' : 'keys';
   var clickedAt = null;             // performance.now() of the answer's click
   var filesReady = null;            // a promise: the show's files are in the program's file system
   var startWhenReady = null;        // the answer, waiting for the files
