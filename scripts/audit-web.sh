@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web page's audit by a tool no one here wrote: Lighthouse (npm,
-# tools/lighthouse, exact version in its package-lock.json) run against
+# tests/web/audit, exact version in its package-lock.json) run against
 # Debian's Chromium (CHROME_PATH; nothing downloads a browser) on the built
 # site served on 127.0.0.1. Fails when Accessibility, Best Practices or SEO
 # scores below 95; prints those and the Performance score with its paint
@@ -13,8 +13,8 @@ site=${1:-build-web/site}
 ./scripts/install-packages.sh audit-web chromium python3-selenium
 # The machines have Node.js with npm; Debian's, where they do not.
 command -v npm >/dev/null || ./scripts/install-packages.sh audit-web nodejs npm
-if [ ! -x tools/lighthouse/node_modules/.bin/lighthouse ]; then
-  (cd tools/lighthouse && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+if [ ! -x tests/web/audit/node_modules/.bin/lighthouse ]; then
+  (cd tests/web/audit && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
 fi
 [ -f "$site/index.html" ] || { echo "audit-web: no site in $site (scripts/build-web.sh makes it)" >&2; exit 1; }
 
@@ -27,8 +27,8 @@ trap 'kill "$server" 2>/dev/null; rm -f "$served"' EXIT
 for _ in $(seq 100); do [ -s "$served" ] && break; sleep 0.1; done
 url=$(head -1 "$served")
 
-echo "== Lighthouse $(tools/lighthouse/node_modules/.bin/lighthouse --version) on $url (Chromium $(dpkg-query -W -f='${Version}' chromium))"
-CHROME_PATH=/usr/bin/chromium tools/lighthouse/node_modules/.bin/lighthouse "$url" --quiet \
+echo "== Lighthouse $(tests/web/audit/node_modules/.bin/lighthouse --version) on $url (Chromium $(dpkg-query -W -f='${Version}' chromium))"
+CHROME_PATH=/usr/bin/chromium tests/web/audit/node_modules/.bin/lighthouse "$url" --quiet \
   --output=json --output-path="$report" \
   --only-categories=performance,accessibility,best-practices,seo \
   --chrome-flags="--headless=new --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader --mute-audio"

@@ -226,6 +226,7 @@
       element('time-slider').max = showLength.toFixed(1);
       checkLinkedMoment();
       filesReady.then(function () {
+        keepSiteOffline();
         if (stillAt !== null) {
           Module.ccall('zentrova_render_at', null, ['string'], [stillAt]);
         } else if (startWhenReady) {
@@ -547,11 +548,11 @@
   }
 
   // The site kept for visits without a network (not for a still frame's
-  // page, which tests and tools load).
-  if ('serviceWorker' in navigator && stillAt === null) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function () {});
-    });
+  // page, which tests and tools load), once the show's own files are in, so
+  // that the worker's copy does not compete with them (it mostly revalidates
+  // what the browser's cache has just taken).
+  function keepSiteOffline() {
+    if ('serviceWorker' in navigator && stillAt === null) navigator.serviceWorker.register('sw.js').catch(function () {});
   }
 
   if (stillAt !== null) status('Preparing the frame at ' + stillAt + ' s…');

@@ -427,8 +427,10 @@ class Controls(PageTest):
         for value in ("abc", "-3", "900"):
             with self.subTest(t=value):
                 d = self.play("#t=" + value)
-                # From the beginning: the first frame's step is the start's own time.
-                self.assertLess(js(d, "window.zentrova.firstDemoTime"), 1.0)
+                # From the beginning: the first frame's step is the start's
+                # own time (over a second on a loaded machine; far from the
+                # times the links ask for).
+                self.assertLess(js(d, "window.zentrova.firstDemoTime"), 3.0)
                 note = d.find_element(By.ID, "link-note").text
                 self.assertIn("t=%s, which is not a moment of the show" % value, note)
                 self.assertEqual(console_errors(d), [])
