@@ -179,6 +179,21 @@ class Tour:
         # (SamePicture), within the same tolerance.
         if p.name != "Chromium":
             self.still_frames()
+        self.second_visit_offline()
+
+    def second_visit_offline(self):
+        # The site was visited: its copy is kept. With the server gone, the
+        # page loads again and plays.
+        p, t = self.page, self.test
+        p.get(self.site.url)
+        wait_state(p, "question")
+        t.assertTrue(p.js("navigator.serviceWorker.ready.then(function (r) { return !!r.active; })"))
+        self.site.close()
+        p.get(self.site.url + "?offline")
+        wait_state(p, "question")
+        p.click("answer-window")
+        wait_state(p, "playing")
+        wait_for(p, "window.zentrova.demoTime() > 1.0", 30, "the show to play offline")
 
     def sound_taken_away(self):
         # The browser suspends the audio context (another app takes the
