@@ -2,7 +2,9 @@
 # Builds the show for web browsers (WebAssembly, WebGL 2, Web Audio) with
 # Debian's emscripten and writes a static site:
 #   build-web/site/   index.html, page.js, page.css, zentrova.js,
-#                     zentrova.wasm, music/, textures/
+#                     zentrova.wasm, music/, textures/, sw.js, site.json,
+#                     manifest.webmanifest, icons; .gz copies of the text
+#                     and the program
 # Any static web server serves it, e.g.
 #   python3 -m http.server --bind 127.0.0.1 --directory build-web/site 8000
 # Ogg, Vorbis and libjpeg-turbo come from Debian's source packages, built
@@ -44,10 +46,29 @@ cmake --build "$out" --target zentrova_web
 # The site: the page, the program, and the show's files beside them.
 rm -rf "$site"
 mkdir -p "$site"
-cp web/index.html web/page.js web/page.css "$out/bin/zentrova.js" "$out/bin/zentrova.wasm" "$site/"
+cp web/index.html web/page.js web/page.css web/manifest.webmanifest web/icon-192.png web/icon-512.png \
+  "$out/bin/zentrova.js" "$out/bin/zentrova.wasm" "$site/"
 cp -r build/bin/music build/bin/textures "$site/"
-echo "build-web: $site"
+# The service worker carries the build's version (a hash of the other
+# files), so that a new build replaces the copy a browser keeps; site.json
+# lists every file with its size (the page's progress bar, the worker's copy).
+version=$(cd "$site" && find . -type f | LC_ALL=C sort | xargs sha256sum | sha256sum | cut -c1-16)
+sed "s/@SITE_VERSION@/$version/" web/sw.js > "$site/sw.js"
+(cd "$site" && find . -type f ! -name site.json | LC_ALL=C sort | sed 's|^\./||' | while read -r f; do
+  printf '%s\t%s\n' "$f" "$(stat -c %s "$f")"
+done) | python3 -c '
+import json, sys
+files = dict((path, int(size)) for path, size in (line.rstrip("\n").split("\t") for line in sys.stdin))
+json.dump({"version": sys.argv[1], "files": files}, sys.stdout, indent=1)' "$version" > "$site/site.json"
+echo "build-web: $site (version $version)"
 (cd "$site" && find . -type f | sort | while read -r f; do
   printf '  %-28s %9d bytes, %9d gzip -9\n' "${f#./}" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done | awk '{ print; bytes += $2; packed += $4 }
   END { printf "  %-28s %9d bytes, %9d gzip -9\n", "(all)", bytes, packed }')
+# Compressed copies beside the files that gain from it (the program, the
+# page's text), for a server that sends a .gz in place of its file to a
+# browser that accepts gzip. The music (Vorbis) and the JPEG textures are
+# compressed already.
+(cd "$site" && for f in zentrova.wasm zentrova.js index.html page.js page.css sw.js site.json manifest.webmanifest; do
+  gzip -9 -n -c "$f" > "$f.gz"
+done)

@@ -9,6 +9,11 @@
 // While the show plays (and on the end page) a control bar pauses, sets the
 // time, mutes, goes fullscreen and copies a link to the moment (#t=T, or
 // ?t=T, starts the show there after the question).
+// What the browser takes away mid-show is said over the picture
+// (data-picture: lost, gone; data-sound: held) while the show goes on.
+// Loading shows the bytes arrived against the site's size (site.json, which
+// scripts/build-web.sh writes); a service worker (sw.js) keeps the site for
+// visits without a network.
 (function () {
   'use strict';
 
@@ -22,6 +27,14 @@
   var dragging = false;             // the time slider is held
 
   var chosenFullscreen = false;
+  // Element fullscreen where the browser has it; else (Safari on a phone)
+  // the Fullscreen answer fills the page's viewport instead.
+  var canFullscreen = !!(document.fullscreenEnabled && element('stage').requestFullscreen);
+  // Keyboard hints only where there is a keyboard: not where the main
+  // pointer is a finger (a phone, a tablet); a desktop or laptop, with or
+  // without a touch screen, has its mouse or touchpad as the main one.
+  root.dataset.input = window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 'touch' : 'keys';
+  var clickedAt = null;             // performance.now() of the answer's click
   var filesReady = null;            // a promise: the show's files are in the program's file system
   var startWhenReady = null;        // the answer, waiting for the files
 
@@ -30,6 +43,9 @@
     audioContext: null,
     hiddenCount: 0,                 // times the page was hidden while a show played
     firstDemoTime: null,            // the demo time of the first frame of the latest show
+    clickToFirstFrame: null,        // milliseconds from the answer's click to the first frame
+    bytesLoaded: 0,                 // of the program and the show's files
+    bytesTotal: 0,                  // the site's size from site.json (0 when unknown)
     demoTime: function () { return Module._zentrova_demo_time(); },
     paused: function () { return Module._zentrova_paused() !== 0; },
     framesDrawn: function () { return Module._zentrova_frames_drawn(); },
@@ -43,8 +59,41 @@
 
   function showError(words) {
     element('error-words').textContent = words;
+    clearHeld();
+    setFill(false);
     setState('error');
     if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+  }
+
+  // ---- What the browser takes away mid-show ------------------------------
+
+  var pictureTimer = null;
+  function clearHeld() {
+    delete root.dataset.picture;
+    delete root.dataset.sound;
+    clearTimeout(pictureTimer);
+  }
+
+  // The canvas's context is gone; the program waits for it (a page that
+  // declines the default may have it back). After 5 s without it, the page
+  // says so and offers to start anew at this moment.
+  function pictureLost() {
+    root.dataset.picture = 'lost';
+    element('picture-words').textContent = 'The browser took the picture away (its graphics were reset). ' +
+      'It is being restored; the music plays on.';
+    clearTimeout(pictureTimer);
+    pictureTimer = setTimeout(function () {
+      if (root.dataset.picture !== 'lost') return;
+      root.dataset.picture = 'gone';
+      element('picture-words').textContent = 'The browser has not given the picture back. Try again loads the ' +
+        'page anew at this moment of the show.';
+      element('picture-retry').focus();
+    }, 5000);
+  }
+
+  function retryPicture() {
+    window.location.hash = 't=' + zentrova.demoTime().toFixed(1);
+    window.location.reload();
   }
 
   function status(words) { element('status-words').textContent = words; }
@@ -58,11 +107,15 @@
         break;
       case 'playing':
         zentrova.firstDemoTime = zentrova.demoTime();
+        if (clickedAt !== null) zentrova.clickToFirstFrame = performance.now() - clickedAt;
+        clearHeld();
         setState('playing');
         element('zentrova-canvas').focus();
         break;
       case 'ended':
         if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+        clearHeld();
+        setFill(false);
         setState('ended');
         element('play-again').focus();
         break;
@@ -73,24 +126,88 @@
       case 'error':
         showError(detail);
         break;
+      case 'picture-lost':
+        pictureLost();
+        break;
+      case 'picture-back':
+        delete root.dataset.picture;
+        clearTimeout(pictureTimer);
+        element('zentrova-canvas').focus();
+        break;
+      case 'sound-held':
+        root.dataset.sound = 'held';
+        element('sound-go-on').focus();
+        break;
+      case 'sound-back':
+        delete root.dataset.sound;
+        element('zentrova-canvas').focus();
+        break;
     }
   }
 
   // ---- The program and the show's files ---------------------------------
 
+  // The bytes arrived so far against the site's size, on the progress bar.
+  function addLoaded(count) {
+    zentrova.bytesLoaded += count;
+    var bar = element('progress');
+    if (zentrova.bytesTotal > 0) {
+      bar.max = zentrova.bytesTotal;
+      bar.value = Math.min(zentrova.bytesLoaded, zentrova.bytesTotal);
+    }
+    var mb = function (bytes) { return (bytes / 1e6).toFixed(1); };
+    element('progress-words').textContent = zentrova.bytesTotal > 0
+      ? mb(zentrova.bytesLoaded) + ' of ' + mb(zentrova.bytesTotal) + ' MB'
+      : mb(zentrova.bytesLoaded) + ' MB';
+  }
+
+  // A file's bytes, counted on the progress bar as they arrive. Rejects with
+  // the words for a file the server does not have or cannot send.
+  function fetchBytes(path) {
+    return fetch(path, { cache: 'no-cache' }).then(function (response) {
+      if (!response.ok) throw new Error(path + ': not on the server (' + response.status + ' ' + response.statusText + ')');
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (bytes) { addLoaded(bytes.byteLength); return new Uint8Array(bytes); });
+      }
+      var reader = response.body.getReader(), parts = [], length = 0;
+      var pump = function () {
+        return reader.read().then(function (part) {
+          if (part.done) {
+            var all = new Uint8Array(length), at = 0;
+            parts.forEach(function (p) { all.set(p, at); at += p.length; });
+            return all;
+          }
+          parts.push(part.value);
+          length += part.value.length;
+          addLoaded(part.value.length);
+          return pump();
+        });
+      };
+      return pump();
+    }, function (reason) {
+      throw new Error(path + ': could not be fetched (' + reason.message + ')');
+    });
+  }
+
+  var siteFiles = null;   // site.json's {path: bytes}
+
   function fetchShowFiles() {
     var paths = Module.ccall('zentrova_show_files', 'string', [], []).split('\n').filter(Boolean);
+    if (siteFiles) {
+      // The total again with the program's own list of the show's files.
+      zentrova.bytesTotal = ['zentrova.wasm', 'zentrova.js'].concat(paths).reduce(function (sum, path) {
+        return sum + (siteFiles[path] || 0);
+      }, 0);
+      addLoaded(0);
+    }
     return Promise.all(paths.map(function (path) {
-      return fetch(path, { cache: 'no-cache' }).then(function (response) {
-        if (!response.ok) return path + ': not on the server (' + response.status + ' ' + response.statusText + ')';
-        return response.arrayBuffer().then(function (bytes) {
-          var folder = path.substring(0, path.lastIndexOf('/'));
-          if (folder) Module.FS.mkdirTree(folder);
-          Module.FS.writeFile(path, new Uint8Array(bytes));
-          return null;
-        });
-      }, function (reason) {
-        return path + ': could not be fetched (' + reason.message + ')';
+      return fetchBytes(path).then(function (bytes) {
+        var folder = path.substring(0, path.lastIndexOf('/'));
+        if (folder) Module.FS.mkdirTree(folder);
+        Module.FS.writeFile(path, bytes);
+        return null;
+      }, function (problem) {
+        return problem.message;
       });
     })).then(function (problems) {
       problems = problems.filter(Boolean);
@@ -109,6 +226,7 @@
       element('time-slider').max = showLength.toFixed(1);
       checkLinkedMoment();
       filesReady.then(function () {
+        keepSiteOffline();
         if (stillAt !== null) {
           Module.ccall('zentrova_render_at', null, ['string'], [stillAt]);
         } else if (startWhenReady) {
@@ -132,13 +250,33 @@
     if (state() !== 'error') showError('The show stopped on an error in its program: ' + event.message);
   });
 
+  // The site's size for the progress bar (site.json: {"version", "files":
+  // {path: bytes}}), then the program's WebAssembly, then its script.
   function loadProgram() {
-    var script = document.createElement('script');
-    script.src = 'zentrova.js';
-    script.onerror = function () {
-      showError('The show\'s program (zentrova.js) could not be loaded from the server.');
-    };
-    document.body.appendChild(script);
+    fetch('site.json', { cache: 'no-cache' }).then(function (response) {
+      return response.ok ? response.json() : null;
+    }).then(function (site) {
+      if (site && site.files) {
+        zentrova.bytesTotal = Object.keys(site.files).reduce(function (sum, path) {
+          return /\.(wasm|js|ogg|jpg)$/.test(path) && path !== 'page.js' && path !== 'sw.js' ? sum + site.files[path] : sum;
+        }, 0);
+        zentrova.scriptBytes = site.files['zentrova.js'] || 0;
+        siteFiles = site.files;
+      }
+    }, function () {}).then(function () {
+      return fetchBytes('zentrova.wasm');
+    }).then(function (wasm) {
+      Module.wasmBinary = wasm;
+      var script = document.createElement('script');
+      script.src = 'zentrova.js';
+      script.onload = function () { addLoaded(zentrova.scriptBytes || 0); };
+      script.onerror = function () {
+        showError('The show\'s program (zentrova.js) could not be loaded from the server.');
+      };
+      document.body.appendChild(script);
+    }, function (problem) {
+      showError('The show cannot start. The show\'s program is missing:\n  ' + problem.message);
+    });
   }
 
   // ---- The question, sound and the start ---------------------------------
@@ -149,6 +287,7 @@
   // and go fullscreen.
   function answer(fullscreen) {
     chosenFullscreen = fullscreen;
+    clickedAt = performance.now();
     var Context = audioContextClass();
     if (!Context) {
       showError('This browser has no Web Audio, and the show\'s pictures follow its music.');
@@ -162,8 +301,10 @@
       setMuted(muted);
     }
     zentrova.audioContext.resume().catch(function () {});
-    if (fullscreen && element('stage').requestFullscreen) {
+    if (fullscreen && canFullscreen) {
       element('stage').requestFullscreen().catch(function () { chosenFullscreen = false; });
+    } else if (fullscreen) {
+      setFill(true);
     }
     status('Starting…');
     setState('starting');
@@ -172,12 +313,22 @@
 
   // Calls `running` once the audio context runs, else `blocked` after a
   // short wait (a browser that wants a gesture first leaves it suspended).
+  // Sound that comes after the wait (a sound server slow to answer) goes on
+  // from the page that asks for a click, without the click.
   function whenSoundRuns(running, blocked) {
     var context = zentrova.audioContext;
     if (context.state === 'running') return running();
     var done = false;
     var finish = function (ok) { if (!done) { done = true; (ok ? running : blocked)(); } };
-    context.addEventListener('statechange', function () { if (context.state === 'running') finish(true); });
+    context.addEventListener('statechange', function () {
+      if (context.state !== 'running') return;
+      if (!done) {
+        finish(true);
+      } else if (state() === 'sound') {
+        setState('starting');
+        running();
+      }
+    });
     setTimeout(function () { finish(context.state === 'running'); }, 1500);
   }
 
@@ -220,6 +371,14 @@
   element('play-again').addEventListener('click', function () { if (state() === 'ended') playAgain(0); });
   element('reload').addEventListener('click', function () { window.location.reload(); });
   element('stop').addEventListener('click', stop);
+  element('end-show').addEventListener('click', stop);
+  element('picture-retry').addEventListener('click', retryPicture);
+  element('sound-go-on').addEventListener('click', function () {
+    if (zentrova.audioContext) zentrova.audioContext.resume().catch(function () {});
+  });
+  // The program declines the default while a show plays (so the browser may
+  // give the context back); so does the page for the canvas's whole life.
+  element('zentrova-canvas').addEventListener('webglcontextlost', function (event) { event.preventDefault(); });
 
   // The question's keys, as on the desktop: Return is Yes (Fullscreen),
   // Escape is No (Window). While the show plays, its keys are the program's.
@@ -304,7 +463,8 @@
       element('time-text').textContent = timeWords(t);
       showPaused(paused);
     }
-    element('fullscreen-button').textContent = document.fullscreenElement ? 'Window' : 'Fullscreen';
+    element('fullscreen-button').textContent = document.fullscreenElement || root.dataset.fill ? 'Window'
+                                                                                              : fullscreenWord;
     window.requestAnimationFrame(followShow);
   }
 
@@ -320,8 +480,17 @@
     }
   }
 
+  // Filling the viewport: the stage over the whole page (where the browser
+  // has no element fullscreen).
+  function setFill(on) {
+    if (on) root.dataset.fill = 'on';
+    else delete root.dataset.fill;
+  }
+
   function toggleFullscreen() {
-    if (document.fullscreenElement) {
+    if (!canFullscreen) {
+      setFill(!root.dataset.fill);
+    } else if (document.fullscreenElement) {
       Module.page.programLeavesFullscreen = true;   // leaving by the button is not the viewer's Escape
       document.exitFullscreen().catch(function () { Module.page.programLeavesFullscreen = false; });
     } else if (element('stage').requestFullscreen) {
@@ -369,6 +538,22 @@
   element('stage').addEventListener('pointermove', wake);
   element('stage').addEventListener('pointerdown', wake);
   window.requestAnimationFrame(followShow);
+
+  // Where the browser has no element fullscreen, no button promises it.
+  var fullscreenWord = canFullscreen ? 'Fullscreen' : 'Fill the screen';
+  if (!canFullscreen) {
+    element('answer-fullscreen').textContent = fullscreenWord;
+    element('fullscreen-button').textContent = fullscreenWord;
+    element('no-fullscreen').hidden = false;
+  }
+
+  // The site kept for visits without a network (not for a still frame's
+  // page, which tests and tools load), once the show's own files are in, so
+  // that the worker's copy does not compete with them (it mostly revalidates
+  // what the browser's cache has just taken).
+  function keepSiteOffline() {
+    if ('serviceWorker' in navigator && stillAt === null) navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
 
   if (stillAt !== null) status('Preparing the frame at ' + stillAt + ' s…');
   loadProgram();

@@ -50,6 +50,9 @@ EventResult windowProcedure(DesktopPlayer& player, const platform::Event& event)
       if (event.drawable.width > 0 && event.drawable.height > 0) player.show.view.drawable = event.drawable;
       show::resizeView(player.show.view, event.size.width, event.size.height);
       break;
+    case EventType::GraphicsLost:  // only a web page's context is taken away
+    case EventType::GraphicsBack:
+      break;
   }
   return EventResult::Handled;
 }

@@ -122,6 +122,47 @@ void toggleFullscreen(WebDriver& driver, show::Show& show) {
   show.view.drawable = platform::drawableSize(driver.window);
 }
 
+// The context is gone: the show's textures are forgotten, and the drawing
+// layer is stopped now, while the browser ignores every call on the lost
+// context (stopped later, its deletes would reach the restored context,
+// which never had those objects).
+void forgetPicture(WebDriver& driver, show::Show& show) {
+  show::dropGpuObjects(show, true);
+  gfx::stopDrawing();
+  driver.pictureLost = true;
+  platform::tellPage("picture-lost");
+}
+
+// The context is back, empty: the drawing layer and the show's textures are
+// made again. The show's clock follows the music, so the next frame is the
+// one the music has reached.
+void remakePicture(WebDriver& driver, show::Show& show) {
+  std::string error;
+  if (!gfx::startDrawing(gfx::Renderer::Shader, error) || !show::remakeGpuObjects(show, error))
+    return failed(driver, "The picture could not be made again after the browser gave it back: " + error);
+  driver.pictureLost = false;
+  platform::tellPage("picture-back");
+}
+
+// The browser may hold the audio context mid-show (another app takes the
+// sound, a headset is pulled, a call): the picture holds with the music and
+// plays on when the sound does.
+void followSound(WebDriver& driver, show::Show& show) {
+  if (!show.settings.soundEnabled) return;
+  const bool running = platform::webAudioRunning();
+  if (!running && !driver.soundHeld) {
+    driver.soundHeld = true;
+    driver.pausedForSound = !show.paused;
+    if (driver.pausedForSound) show::pause(show);
+    platform::tellPage("sound-held");
+  } else if (running && driver.soundHeld) {
+    driver.soundHeld = false;
+    if (driver.pausedForSound) show::resume(show);
+    driver.pausedForSound = false;
+    platform::tellPage("sound-back");
+  }
+}
+
 // The canvas's events: the page shown or hidden, its new size, and Escape
 // (when the browser lets the page have it) asking for the end, Alt+Return.
 void handleEvents(WebDriver& driver, show::Show& show) {
@@ -143,6 +184,13 @@ void handleEvents(WebDriver& driver, show::Show& show) {
         if (event.drawable.width > 0 && event.drawable.height > 0) show.view.drawable = event.drawable;
         show::resizeView(show.view, event.size.width, event.size.height);
         break;
+      case platform::EventType::GraphicsLost:
+        if (!driver.pictureLost) forgetPicture(driver, show);
+        break;
+      case platform::EventType::GraphicsBack:
+        if (driver.pictureLost) remakePicture(driver, show);
+        if (driver.stage != WebStage::Playing) return;
+        break;
       default:
         break;
     }
@@ -152,7 +200,9 @@ void handleEvents(WebDriver& driver, show::Show& show) {
 void playFrame(WebDriver& driver) {
   show::Show& show = *driver.show;
   handleEvents(driver, show);
-  if (!driver.active) return;
+  if (driver.stage != WebStage::Playing) return;
+  followSound(driver, show);
+  if (!driver.active || driver.pictureLost) return;
   if (show::frame(show) == show::FrameEnd::ShowEnded && !show::restartIfLooping(show)) return endRun(driver, "ended");
   gfx::endFrame();
   if (!driver.toldPlaying && show.framesDrawn > 0) {
@@ -200,6 +250,7 @@ void begin(WebDriver& driver, bool still, bool fullscreen) {
   driver.fullscreen = fullscreen;
   driver.toldPlaying = false;
   driver.active = true;
+  driver.pictureLost = driver.soundHeld = driver.pausedForSound = false;
   driver.stage = WebStage::Preparing;
   driver.waitFrames = 1;
   platform::tellPage("preparing");
@@ -229,6 +280,10 @@ void renderWebFrameAt(WebDriver& driver, const std::string& atText) {
 
 void setWebShowPaused(WebDriver& driver, bool paused) {
   if (driver.stage != WebStage::Playing) return;
+  if (driver.soundHeld) {
+    driver.pausedForSound = !paused;
+    return;
+  }
   if (paused) {
     show::pause(*driver.show);
   } else {
@@ -236,7 +291,10 @@ void setWebShowPaused(WebDriver& driver, bool paused) {
   }
 }
 
-bool webShowPaused(const WebDriver& driver) { return driver.stage == WebStage::Playing && driver.show->paused; }
+bool webShowPaused(const WebDriver& driver) {
+  if (driver.stage != WebStage::Playing) return false;
+  return driver.soundHeld ? !driver.pausedForSound : driver.show->paused;
+}
 
 void seekWebShow(WebDriver& driver, double seconds) {
   if (driver.stage == WebStage::Playing) show::seek(*driver.show, seconds < 0.0 ? 0.0 : seconds);

@@ -35,6 +35,9 @@ struct WebDriver {
   show::FixedStepCounter counter;  // the still frame's virtual clock
   bool toldPlaying = false;
   bool active = true;  // the page is shown
+  bool pictureLost = false;     // the browser took the canvas's context away: no frames until it is back
+  bool soundHeld = false;       // the browser holds the audio context (suspended, interrupted)
+  bool pausedForSound = false;  // the show is paused for that, and plays on when the sound does
   std::unique_ptr<show::Show> show;
   platform::Window* window = nullptr;
   platform::GlContext glContext = nullptr;
@@ -47,7 +50,15 @@ struct WebDriver {
 // not one of the show, below 0 or from its end on, starts at 0).
 void startWebShow(WebDriver& driver, bool fullscreen, double startAt = 0.0);
 
-// The page's controls while a show plays: pause or resume (the music too);
+// A show in the page goes on through what the browser takes away: a lost
+// WebGL context (no frames meanwhile; when the browser gives it back, the
+// drawing layer and the show's textures are made again and the next frame
+// is the music's) and a held audio context (the show pauses with the music
+// and plays on when the sound does). The page hears "picture-lost",
+// "picture-back", "sound-held" and "sound-back".
+
+// The page's controls while a show plays: pause or resume (the music too;
+// while the sound is held, the viewer's choice is kept for when it is back);
 // set it to a demo time (past its end, it ends as its own end does); and
 // what the bar shows. Ignored when no show plays.
 void setWebShowPaused(WebDriver& driver, bool paused);

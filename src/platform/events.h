@@ -52,6 +52,8 @@ enum class EventType {
   Restored,        // back from being minimised
   CloseRequested,  // the viewer asked to close the window
   Exposed,         // the window's contents must be drawn again (uncovered)
+  GraphicsLost,    // the system took the window's GL context away: every GL object of it is gone
+  GraphicsBack,    // the context is usable again, empty: every GL object must be made again
 };
 
 struct Event {

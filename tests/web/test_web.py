@@ -44,29 +44,47 @@ STILL_TIMES = (6.0, 19.0, 33.0, 40.6, 45.0, 54.5, 66.5, 73.0)
 
 
 class Site:
-    """A static server for the site on 127.0.0.1; paths in `hidden` answer 404."""
+    """A static server for the site on 127.0.0.1 (on `port`, else a free
+    one); paths in `hidden` answer 404. A file with a .gz copy beside it is
+    sent compressed to a browser that accepts gzip, as a server with
+    precompressed files does."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, port=0):
         self.hidden = set()
+        self.sent_compressed = set()
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                              ".wasm": "application/wasm", ".js": "text/javascript"}
+                              ".wasm": "application/wasm", ".js": "text/javascript",
+                              ".webmanifest": "application/manifest+json"}
 
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=folder, **kwargs)
 
             def send_head(self):
-                if self.path.split("?")[0].lstrip("/") in site.hidden:
+                path = self.path.split("?")[0].lstrip("/")
+                if path in site.hidden:
                     self.send_error(404, "Not Found")
                     return None
+                packed = os.path.join(folder, path + ".gz")
+                if path and "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(packed):
+                    site.sent_compressed.add(path)
+                    f = open(packed, "rb")
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(path))
+                    self.send_header("Content-Encoding", "gzip")
+                    self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+                    self.send_header("Cache-Control", "no-cache")
+                    self.end_headers()
+                    return f
                 return super().send_head()
 
             def log_message(self, *args):
                 pass
 
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        self.port = self.server.server_address[1]
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
@@ -409,8 +427,10 @@ class Controls(PageTest):
         for value in ("abc", "-3", "900"):
             with self.subTest(t=value):
                 d = self.play("#t=" + value)
-                # From the beginning: the first frame's step is the start's own time.
-                self.assertLess(js(d, "window.zentrova.firstDemoTime"), 1.0)
+                # From the beginning: the first frame's step is the start's
+                # own time (over a second on a loaded machine; far from the
+                # times the links ask for).
+                self.assertLess(js(d, "window.zentrova.firstDemoTime"), 3.0)
                 note = d.find_element(By.ID, "link-note").text
                 self.assertIn("t=%s, which is not a moment of the show" % value, note)
                 self.assertEqual(console_errors(d), [])

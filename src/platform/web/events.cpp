@@ -70,6 +70,20 @@ EM_BOOL onFullscreen(int, const EmscriptenFullscreenChangeEvent*, void*) {
   return EM_FALSE;
 }
 
+// The browser takes the canvas's WebGL context away (a GPU reset, too many
+// pages with WebGL, a phone's tab in the background) and may give it back.
+// It gives it back only to a page that declined the default (true here:
+// preventDefault).
+EM_BOOL onContextLost(int, const void*, void*) {
+  queue(EventType::GraphicsLost);
+  return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+  queue(EventType::GraphicsBack);
+  return EM_TRUE;
+}
+
 }  // namespace
 
 void listenToPage(Window*) {
@@ -84,6 +98,8 @@ void listenToPage(Window*) {
   emscripten_set_blur_callback(kWindowTarget, nullptr, EM_FALSE, onFocus);
   emscripten_set_resize_callback(kWindowTarget, nullptr, EM_FALSE, onResize);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, onFullscreen);
+  emscripten_set_webglcontextlost_callback(kCanvasSelector, nullptr, EM_FALSE, onContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvasSelector, nullptr, EM_FALSE, onContextRestored);
 }
 
 void stopListening() {
@@ -94,6 +110,8 @@ void stopListening() {
   emscripten_set_blur_callback(kWindowTarget, nullptr, EM_FALSE, nullptr);
   emscripten_set_resize_callback(kWindowTarget, nullptr, EM_FALSE, nullptr);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
+  emscripten_set_webglcontextlost_callback(kCanvasSelector, nullptr, EM_FALSE, nullptr);
+  emscripten_set_webglcontextrestored_callback(kCanvasSelector, nullptr, EM_FALSE, nullptr);
   pageState().events.clear();
 }
 

@@ -18,11 +18,13 @@ mergeInto(LibraryManager.library, {
     startTime: 0,   // context time at which the source started
     offset: 0,      // seconds into the buffer at which it started
     // The context time being heard now: the output's latest timestamp moved
-    // on by the performance clock since it was taken.
+    // on by the performance clock since it was taken, while the context runs
+    // (a suspended or interrupted context is silent: its time stands).
     heardContextTime: function () {
       var context = ZentrovaAudio.context;
       if (context.getOutputTimestamp) {
         var stamp = context.getOutputTimestamp();
+        if (stamp.performanceTime > 0 && context.state !== 'running') return stamp.contextTime;
         if (stamp.performanceTime > 0)
           return stamp.contextTime + Math.max(0, performance.now() - stamp.performanceTime) / 1000;
       }

@@ -34,6 +34,8 @@ bool webAudioRuns(std::string& error) {
   }
 }
 
+bool webAudioRunning() { return zentrova_audio_state() == 0; }
+
 bool openWebAudio(std::string& error) {
   if (!webAudioRuns(error)) return false;
   zentrova_audio_open();

@@ -16,6 +16,10 @@ namespace platform {
 // (sound blocked).
 bool webAudioRuns(std::string& error);
 
+// Whether the page's AudioContext runs now: false while the browser holds
+// it (suspended, or interrupted by a call, another app, a headset pulled).
+bool webAudioRunning();
+
 // Takes the page's AudioContext for playing (webAudioRuns must hold).
 // False with `error` as webAudioRuns says it.
 bool openWebAudio(std::string& error);
