@@ -14,6 +14,8 @@ play=(
   # libraries the player and the asset generator link
   libsdl2-dev libvorbis-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev
   libgl1-mesa-dri libegl-dev libpng-dev
+  # the player watches its X connection through the X library
+  libx11-dev
   # asset generator: font rasteriser and a font
   libfreetype-dev fonts-dejavu-core
 )
@@ -23,6 +25,8 @@ test=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils x11-apps x11-xserver-utils libx11-dev
+  # a sound server of the tests' own, killed mid-show
+  pulseaudio
   ffmpeg libjpeg-turbo-progs lib3ds-dev assimp-utils libassimp-dev python3
   # the front page's animated preview: WebP through Pillow (make-preview.sh, its test)
   python3-pil
