@@ -78,10 +78,12 @@ case "$mode" in
     xdotool key Escape  # press and release, both queued while the player cannot read them
     sleep 0.3
     kill -CONT "$pid"
-    wait_exit 600 || fail "still running 60 s after an Escape tap"
+    wait_exit 300 || fail "still running 30 s after an Escape tap"
     [ "$rc" -eq 0 ] || fail "exit status $rc after Escape"
     read_report
     check_fade
+    # Not the show's own end at 74 s: the fade started at the tap.
+    awk -v f="$fade" 'BEGIN { exit !(f < 60) }' || fail "the tap was missed: the fade started at $fade"
     echo "tap_escape: a press and release between two frames ended the show (fade $fade .. $demo), exit 0"
     ;;
   sigterm | sigint)
