@@ -239,6 +239,8 @@ bool runPlayer(const PlayerOptions& options, ShowFailure& failure) {
                     state.settings.fullscreen, failure)) {
     return false;
   }
+  // From here on the display server's loss is told in the program's words.
+  platform::watchDisplay(player->window.window, onDisplayLost, player.get());
   // From the show's start on, Ctrl+C, SIGTERM and SIGHUP stop the show
   // between frames; before it and while a box waits they end the program
   // at once, as nothing is recorded yet.
@@ -248,7 +250,6 @@ bool runPlayer(const PlayerOptions& options, ShowFailure& failure) {
     destroyWindow(player->window);  // first, so that the box is not hidden behind the window
     return false;
   }
-  platform::watchDisplay(player->window.window, onDisplayLost, player.get());
   runFrameLoop(*player);
   show::stop(state);
   platform::releaseStopSignals();

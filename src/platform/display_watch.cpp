@@ -33,22 +33,39 @@ void onConnectionLost(Display* display, void* data) {
   std::_Exit(1);
 }
 
+// The window's X connection; null where the window is not on X11.
+Display* displayOf(const Window* window) {
+  if (!window || !window->sdl) return nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
 }  // namespace
 
 void watchDisplay(Window* window, DisplayLostHandler onLost, void* context) {
-  if (!window || !window->sdl) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = displayOf(window);
+  if (!display) return;
   window->onDisplayLost = onLost;
   window->displayLostContext = context;
   XSetIOErrorHandler(quietIoError);
-  XSetIOErrorExitHandler(info.info.x11.display, onConnectionLost, window);
+  XSetIOErrorExitHandler(display, onConnectionLost, window);
+}
+
+void stopWatchingDisplay(Window* window) {
+  if (!window || !window->onDisplayLost) return;
+  window->onDisplayLost = nullptr;
+  Display* display = displayOf(window);
+  if (!display) return;
+  XSetIOErrorHandler(nullptr);  // the X library's own again
+  XSetIOErrorExitHandler(display, nullptr, nullptr);
 }
 
 #else
 
 void watchDisplay(Window*, DisplayLostHandler, void*) {}
+void stopWatchingDisplay(Window*) {}
 
 #endif
 

@@ -11,8 +11,10 @@ namespace platform {
 
 using DisplayLostHandler = void (*)(void* context, const char* displayName);
 
-// Watches the display connection of `window` for as long as the process
-// lives (the window's Window record keeps handler and context).
+// Watches the display connection of `window` until stopWatchingDisplay or
+// the window's teardown (the window's Window record keeps handler and
+// context); then the X library's own handling is back.
 void watchDisplay(Window* window, DisplayLostHandler onLost, void* context);
+void stopWatchingDisplay(Window* window);
 
 }  // namespace platform
