@@ -51,8 +51,9 @@ while read -r name dict max_len seeds; do
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   # libFuzzer stops at its first crash, leak, timeout or out-of-memory and
-  # writes the input that showed it.
-  findings=$(grep -c 'Test unit written to' "$log" || true)
+  # writes the input that showed it. A "slow unit" is only the slowest input so
+  # far (on a loaded machine, a wait for the CPU): kept, not counted.
+  findings=$(grep 'Test unit written to' "$log" | grep -vc -- '-slow-unit-' || true)
   if [ "$status" -ne 0 ]; then
     found=1
     grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5
