@@ -16,6 +16,8 @@ play=(
   libgl1-mesa-dri libegl-dev libpng-dev
   # the 3DS loader's glTF writer: JSON (header-only)
   nlohmann-json3-dev
+  # the player watches its X connection through the X library
+  libx11-dev
   # asset generator: font rasteriser and a font
   libfreetype-dev fonts-dejavu-core
 )
@@ -25,6 +27,8 @@ test=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils x11-apps x11-xserver-utils libx11-dev
+  # a sound server of the tests' own, killed mid-show
+  pulseaudio
   ffmpeg libjpeg-turbo-progs lib3ds-dev assimp-utils libassimp-dev python3
   # the front page's animated preview: WebP through Pillow (make-preview.sh, its test)
   python3-pil

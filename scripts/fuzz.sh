@@ -6,6 +6,8 @@
 # the coverage reached and the findings; exits non-zero when any target found
 # something.
 #   scripts/fuzz.sh [MINUTES] [TARGET...]
+# FUZZ_RUNS="TARGET=N ..." also stops each named target after N executions
+# (whichever comes first), for campaigns counted in executions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-10}
@@ -29,14 +31,18 @@ while read -r name dict max_len seeds; do
   folders=()
   IFS=',' read -ra candidates <<<"$seeds"
   for f in "${candidates[@]}"; do [ -d "$f" ] && folders+=("$f"); done
-  echo "== $name: $minutes min (log: $log)"
+  runs=()
+  for limit in ${FUZZ_RUNS:-}; do
+    if [ "${limit%%=*}" = "$name" ]; then runs=("-runs=${limit#*=}"); fi
+  done
+  echo "== $name: $minutes min ${runs[*]} (log: $log)"
   status=0
   # CPU seconds the fuzzer used: on a shared machine the executions per CPU
   # second are the rate one core of its own would give.
   TIMEFORMAT='%U %S'
   { time nice -n 15 "build-fuzz/bin/$name" -max_total_time=$((minutes * 60)) -timeout=10 \
       -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len="$max_len" -dict="$dict" \
-      -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name-" \
+      -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name-" "${runs[@]}" \
       "$corpus" "${folders[@]}" >"$log" 2>&1 || status=$?; } 2>"$log.cpu"
   cpu=$(awk '{ printf "%.0f", $1 + $2 }' "$log.cpu")
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
@@ -45,8 +51,9 @@ while read -r name dict max_len seeds; do
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   # libFuzzer stops at its first crash, leak, timeout or out-of-memory and
-  # writes the input that showed it.
-  findings=$(grep -c 'Test unit written to' "$log" || true)
+  # writes the input that showed it. A "slow unit" is only the slowest input so
+  # far (on a loaded machine, a wait for the CPU): kept, not counted.
+  findings=$(grep 'Test unit written to' "$log" | grep -vc -- '-slow-unit-' || true)
   if [ "$status" -ne 0 ]; then
     found=1
     grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5

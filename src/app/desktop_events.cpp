@@ -29,6 +29,8 @@ EventResult windowProcedure(DesktopPlayer& player, const platform::Event& event)
       return EventResult::Quit;
     case EventType::KeyDown:
       player.keys[platform::keyIndex(event.key)] = true;
+      // A press counts even when its release comes before the next frame.
+      if (event.key == platform::Key::Escape && !event.withAlt) show::requestEnd(player.show);
       if (event.key == platform::Key::Return && event.withAlt && !event.repeated)
         toggleDesktopFullscreen(player.window, player.show.view);
       switch (applyViewerKey(player.show, event)) {

@@ -15,7 +15,8 @@ enum class EventResult {
 
 // The active flag follows minimise and restore, the screen saver and monitor
 // power saving stay off while the window has the focus, keys fill the key
-// table, Alt+Return toggles desktop fullscreen, the viewer's keys pause,
+// table, Escape going down asks for the end (a tap between two frames
+// counts), Alt+Return toggles desktop fullscreen, the viewer's keys pause,
 // resume and seek the show (app/viewer_keys.h) and show the time display, a
 // size change sets the view to the new drawable, and a close request quits.
 // Every event has a paused picture drawn again.

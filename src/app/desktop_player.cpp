@@ -1,5 +1,6 @@
 #include "app/desktop_player.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,8 +11,10 @@
 #include "cli/data_dir.h"
 #include "gfx/draw_error.h"
 #include "platform/counter.h"
+#include "platform/display_watch.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/stop_signals.h"
 #include "platform/window.h"
 #include "show/run_report.h"
 #include "show/show_files.h"
@@ -130,14 +133,17 @@ bool nothingToDraw(const DesktopPlayer& player) {
 
 // Handles every waiting window event (while paused with nothing to draw,
 // waiting for one), then draws a frame and presents it, until the viewer
-// closes the window or the show ends.
+// closes the window, the show ends or a stop signal came in (read between
+// events and frames: at most a frame, or a paused wait, after it came).
 void runFrameLoop(DesktopPlayer& player) {
   for (;;) {
+    if (platform::stopSignal() != 0) return;
     platform::Event event;
     bool got = nothingToDraw(player) ? platform::waitEvent(event, kPausedWaitMs) : platform::pollEvent(event);
     for (; got; got = platform::pollEvent(event)) {
       if (windowProcedure(player, event) == EventResult::Quit) return;
     }
+    if (platform::stopSignal() != 0) return;
     if (nothingToDraw(player)) continue;
     // The fade-out is over: the last frame is not shown.
     if (idlePass(player) == show::FrameEnd::ShowEnded && !show::restartIfLooping(player.show)) return;
@@ -163,6 +169,41 @@ bool startOnWindow(DesktopPlayer& player, ShowFailure& failure) {
   }
   platform::setCursorVisible(false);
   return true;
+}
+
+// The display server went away mid-show: said in the program's words, then
+// the show stopped without touching the window (sound closed, frame log and
+// run report written); the platform ends the process with status 1.
+void onDisplayLost(void* context, const char* display) {
+  auto& player = *static_cast<DesktopPlayer*>(context);
+  std::fprintf(stderr,
+               "zentrova: lost the display %s (its X server stopped or the connection to it broke); "
+               "the show cannot go on: start the player again once the display is back\n",
+               display);
+  show::stop(player.show);
+}
+
+// A stop signal's name for the viewer.
+const char* stopSignalName(int number) {
+  switch (number) {
+    case SIGINT: return "SIGINT (Ctrl+C)";
+    case SIGTERM: return "SIGTERM";
+#ifdef SIGHUP
+    case SIGHUP: return "SIGHUP (the terminal closed)";
+#endif
+    default: return "a stop signal";
+  }
+}
+
+// After the show stopped on a stop signal: one line and 128 + the signal's
+// number as the exit status, as a shell reports a program the signal ended.
+ShowFailure stoppedBySignal(int number) {
+  ShowFailure failure;
+  failure.message = std::string("stopped by ") + stopSignalName(number) +
+                    "; the sound is closed and what the show recorded is written";
+  failure.withBox = false;
+  failure.status = 128 + number;
+  return failure;
 }
 
 }  // namespace
@@ -198,13 +239,25 @@ bool runPlayer(const PlayerOptions& options, ShowFailure& failure) {
                     state.settings.fullscreen, failure)) {
     return false;
   }
+  // From here on the display server's loss is told in the program's words.
+  platform::watchDisplay(player->window.window, onDisplayLost, player.get());
+  // From the show's start on, Ctrl+C, SIGTERM and SIGHUP stop the show
+  // between frames; before it and while a box waits they end the program
+  // at once, as nothing is recorded yet.
+  platform::catchStopSignals();
   if (!startOnWindow(*player, failure)) {
+    platform::releaseStopSignals();
     destroyWindow(player->window);  // first, so that the box is not hidden behind the window
     return false;
   }
   runFrameLoop(*player);
   show::stop(state);
+  platform::releaseStopSignals();
   destroyWindow(player->window);
+  if (const int signal = platform::stopSignal()) {
+    failure = stoppedBySignal(signal);
+    return false;
+  }
   return true;
 }
 

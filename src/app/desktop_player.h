@@ -31,7 +31,11 @@ double wallSeconds();
 // window, the show's start, the frame loop until the viewer closes the
 // window or the fade-out ends (with --loop the show starts again instead),
 // the show's stop and the window's teardown. True when the show ran; false
-// with `failure` (the window already gone) for main to report.
+// with `failure` (the window already gone) for main to report, also after
+// a stop signal (SIGINT, SIGTERM, SIGHUP), which ends the show between
+// frames without a fade (sound closed, frame log and run report written)
+// with the status 128 + the signal's number. The display server going away
+// stops the show the same way and ends the process with status 1.
 bool runPlayer(const PlayerOptions& options, ShowFailure& failure);
 
 // One pass of the loop with no event waiting, without presenting: a frame

@@ -122,6 +122,10 @@ void startAudioDevice() {
   if (device.id != 0) SDL_PauseAudioDevice(device.id, 0);
 }
 
+bool audioDeviceGone() {
+  return device.id != 0 && SDL_GetAudioDeviceStatus(device.id) == SDL_AUDIO_STOPPED;
+}
+
 void lockAudioDevice() {
   if (device.id != 0) SDL_LockAudioDevice(device.id);
 }

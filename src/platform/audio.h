@@ -31,6 +31,11 @@ bool openAudioDevice(int rate, int channels, int bufferFrames, AudioCallback cal
 // Starts the callbacks (unpauses the device).
 void startAudioDevice();
 
+// True when the open device has gone away (unplugged, its sound server
+// stopped). SDL then goes on calling the callback at the device's pace, with
+// the output dropped, so positions keep counting.
+bool audioDeviceGone();
+
 // Keeps the callback from running between lock and unlock.
 void lockAudioDevice();
 void unlockAudioDevice();

@@ -4,10 +4,45 @@
 
 #include <string>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 namespace platform {
 namespace {
 
 std::string lastError;
+
+#if defined(__linux__)
+// SDL shows an X11 box from a process of its own, forked for it. Such a
+// process must not outlive the player (ended by a signal while the box
+// waits): a fork made while a box is being shown asks the kernel to end the
+// child with its parent. The process that shows the box, while it does.
+pid_t boxParent = 0;
+
+void onForkInChild() {
+  if (boxParent == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != boxParent) _exit(1);  // the parent ended before the request was made
+}
+
+// Registered once, for the process's life: the fork handlers cannot be taken
+// back.
+void endBoxProcessesWithTheParent() {
+  static const bool registered = pthread_atfork(nullptr, nullptr, onForkInChild) == 0;
+  (void)registered;
+  boxParent = getpid();
+}
+
+void boxShown() { boxParent = 0; }
+#else
+void endBoxProcessesWithTheParent() {}
+void boxShown() {}
+#endif
 
 // Characters per line that fit the screen: the window system's box font is
 // about 8 pixels a character on average, and the box's frame and margins take
@@ -66,7 +101,10 @@ MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBo
   data.buttons = isOk ? ok : yesNo;
 
   int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+  endBoxProcessesWithTheParent();
+  const int shown = SDL_ShowMessageBox(&data, &pressed);
+  boxShown();
+  if (shown != 0) {
     lastError = SDL_GetError();
     const char* x11 = SDL_getenv("DISPLAY");
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");

@@ -201,6 +201,7 @@ bool setDesktopFullscreen(Window* window, bool on, bool resizable) {
 
 void destroyWindow(Window* window) {
   if (!window) return;
+  stopWatchingDisplay(window);
   leaveFullscreen(window);
   SDL_DestroyWindow(window->sdl);
   delete window;

@@ -2,6 +2,7 @@
 // Shared by the SDL platform's own files only (window, events, contexts).
 #include <string>
 
+#include "platform/display_watch.h"
 #include "platform/gl_context.h"
 #include "platform/window.h"
 
@@ -16,6 +17,9 @@ struct Window {
   // The place and size (points) to give back when desktop fullscreen ends.
   int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;
   GlProfile profile = GlProfile::Compatibility;  // the surface was made for
+  // Called when the display's connection breaks (platform/display_watch.h).
+  DisplayLostHandler onDisplayLost = nullptr;
+  void* displayLostContext = nullptr;
 };
 
 // Sets SDL's GL attributes for the next surface made: colour, alpha, depth

@@ -78,6 +78,7 @@ struct Show {
   double musicAtLastStep = -1.0;
   sound::Music* music = nullptr;  // the loaded music; lives until the sound layer closes
   bool musicDamageTold = false;   // what was wrong with the music has been said
+  bool soundGoneTold = false;     // the sound device going away has been said
   RunReport report;
 };
 

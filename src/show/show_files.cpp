@@ -8,17 +8,16 @@
 #include "show/show.h"
 #include "gfx/jpeg_decoder.h"
 #include "scene/scene.h"
+#include "timing/music_decode.h"
 
 namespace show {
 
 bool checkShowFiles(const std::string& dataDir, std::string& error) {
   std::vector<std::string> problems;
-  // The music is decoded only once, when it starts: here it must open.
-  if (std::FILE* music = std::fopen(kMusicFile, "rb")) {
-    std::fclose(music);
-  } else {
-    problems.push_back(std::string(kMusicFile) + ": cannot open the file (" + std::strerror(errno) + ")");
-  }
+  // The music's start is decoded here, as the pictures are, so that a bad
+  // music file is named with the others rather than when it starts.
+  std::string musicProblem;
+  if (!checkMusicFile(kMusicFile, musicProblem)) problems.push_back(std::string(kMusicFile) + ": " + musicProblem);
   for (const std::string& file : sceneTextureFiles()) {
     RgbImage image;
     std::string reason;

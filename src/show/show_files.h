@@ -6,7 +6,8 @@
 namespace show {
 
 // Checks, relative to the working directory (the data folder `dataDir`),
-// that the music file can be opened and that every texture file decodes.
+// that the music file opens and its first audio decodes, and that every
+// texture file decodes.
 // Returns false with `error` naming the folder and, one per line, each file
 // and what is wrong with it.
 bool checkShowFiles(const std::string& dataDir, std::string& error);

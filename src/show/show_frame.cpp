@@ -14,14 +14,18 @@ namespace {
 
 constexpr float kMinFrameStep = 0.00001f;  // a single-precision constant
 
-// The clock's step and what is recorded of it: the frame log and the music
-// lock's statistics.
+// The clock's step and what is recorded of it: the frame log (kept up to
+// date in its file) and the music lock's statistics; a sound device gone
+// since the last frame is told.
 void stepClock(Show& show) {
   show.demoClock.advance();
   const DemoClock& clock = show.demoClock;
   if (clock.music.position) show.musicAtLastStep = heardSeconds(clock.music);
-  if (show.settings.frameLogEnabled)
+  if (show.settings.frameLogEnabled) {
     show.engine.recordFrame(1.0 / std::max(clock.dt, static_cast<double>(kMinFrameStep)), clock.demoTime, 0);
+    saveFrameLogIfDue(show.engine.frameLog);
+  }
+  tellIfSoundGone(show);
   if (clock.demoTime > 2.0 && !show.ending && show.settings.reportRun)
     addMusicOffset(show.musicOffset, clock.music, clock.demoTime, clock.dt);
 }

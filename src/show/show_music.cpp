@@ -54,6 +54,14 @@ void setMusicVolume(Show& show, int volume) {
   if (show.music) sound::setVolume(volume);
 }
 
+void tellIfSoundGone(Show& show) {
+  if (show.soundGoneTold || !show.music || !sound::deviceGone()) return;
+  show.soundGoneTold = true;
+  std::fprintf(stderr,
+               "zentrova: the sound device has gone away (its sound server stopped or it was unplugged); "
+               "the show goes on without sound, on its own clock: start the player again to hear the music\n");
+}
+
 void closeMusic(Show& show) {
   if (!show.music) return;
   tellMusicDamage(show);  // damage the decoding found while the show played

@@ -22,6 +22,10 @@ void holdMusic(Show& show);
 
 void setMusicVolume(Show& show, int volume);
 
+// Says once on stderr that the sound device has gone away while the music
+// played (the show goes on, on the music's unheard clock).
+void tellIfSoundGone(Show& show);
+
 // Closes the sound layer; the music is freed with it.
 void closeMusic(Show& show);
 

@@ -361,6 +361,25 @@ bool decodeMusicFile(const char* path, DecodedAudio& audio, std::string& error) 
   return readWholeFile(path, kMaxMusicFileBytes, bytes, error) && decodeVorbis(bytes.data(), bytes.size(), audio, error);
 }
 
+bool checkMusicFile(const char* path, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile(path, kMaxMusicFileBytes, bytes, error)) {
+    error = "cannot open the file (" + error + ")";
+    return false;
+  }
+  if (bytes.empty()) {
+    error = "the file is empty";
+    return false;
+  }
+  VorbisReader reader;
+  if (!openVorbis(bytes.data(), bytes.size(), reader, error) || !readVorbis(reader, 1, error)) return false;
+  if (reader.audio.frames() == 0) {
+    error = "no audio could be decoded from it";
+    return false;
+  }
+  return true;
+}
+
 uint32_t wholeFramesAt(double seconds, int rate) {
   return static_cast<uint32_t>((seconds > 0.0 ? seconds : 0.0) * rate);
 }

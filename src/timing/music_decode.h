@@ -88,6 +88,12 @@ constexpr size_t kMaxMusicFileBytes = size_t(256) << 20;
 // file cannot be read or decodeVorbis refuses it.
 bool decodeMusicFile(const char* path, DecodedAudio& audio, std::string& error);
 
+// The check of a music file before the show starts: it can be read, is OGG
+// Vorbis that openVorbis takes, and its first audio decodes. False with the
+// reason in `error` (without the file's name). Damage later in the file is
+// found as it plays, as before.
+bool checkMusicFile(const char* path, std::string& error);
+
 // Where playing from `seconds` starts: whole frames of music at `rate`,
 // truncated toward zero; a negative start is 0.
 uint32_t wholeFramesAt(double seconds, int rate);

@@ -302,6 +302,8 @@ bool setVolume(int volume) {
   return true;
 }
 
+bool deviceGone() { return layer.open && platform::audioDeviceGone(); }
+
 void close() {
   if (!layer.open) return;
   // A volume set just before closing (the fade-out's last step to 0) still

@@ -64,6 +64,11 @@ int rate();
 // it never clicks. False when the layer is not open.
 bool setVolume(int volume);
 
+// True when the layer is open and its output device has gone away: the
+// music goes on being mixed, unheard, at the device's pace, so the heard
+// position keeps counting.
+bool deviceGone();
+
 // Stops playback, closes the device (its thread ends) and frees all music.
 // A volume set just before is first ramped into the output (waits at most a
 // few mixing blocks), so closing right after setting 0 ends in silence.

@@ -122,6 +122,9 @@ bool setVolume(int volume) {
   return true;
 }
 
+// The page's audio output does not go away under the show.
+bool deviceGone() { return false; }
+
 void close() {
   if (!layer.open) return;
   platform::closeWebAudio();

@@ -90,11 +90,10 @@ TEST_F(FrameDriver, EndsByItselfAfterDemoTime74WithAFadeOf2Point85Seconds) {
 
 TEST_F(FrameDriver, EscapeStartsTheFadeOnTheNextFrameAndOnlyOnce) {
   for (int i = 0; i < 30; ++i) pass();
-  sendKey(platform::EventType::KeyDown);
-  pass();  // draws, then sees Escape
+  const double pressedAt = show_.demoClock.demoTime;
+  sendKey(platform::EventType::KeyDown);  // between two frames: the end is asked for at once
   EXPECT_TRUE(show_.ending);
   EXPECT_LT(show_.fadeStart, 0.0);
-  const double pressedAt = show_.demoClock.demoTime;
 
   pass();  // the first fade frame
   const double firstFadeFrame = show_.demoClock.demoTime;

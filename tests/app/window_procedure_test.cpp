@@ -49,6 +49,25 @@ TEST(WindowProcedure, KeyTableFollowsKeyDownAndUp) {
   }
 }
 
+// A tap of Escape whose release comes before the next frame still ends the
+// show; Alt+Escape is the window system's, not the show's.
+TEST(WindowProcedure, EscapeTappedBetweenFramesAsksForTheEnd) {
+  for (bool withAlt : {false, true}) {
+    SCOPED_TRACE(withAlt);
+    const auto fresh = std::make_unique<app::DesktopPlayer>();
+    platform::Event event;
+    event.type = EventType::KeyDown;
+    event.key = Key::Escape;
+    event.withAlt = withAlt;
+    app::windowProcedure(*fresh, event);
+    event.type = EventType::KeyUp;
+    app::windowProcedure(*fresh, event);
+    EXPECT_FALSE(fresh->keys[platform::keyIndex(Key::Escape)]);
+    EXPECT_EQ(fresh->show.endRequested, !withAlt);
+    EXPECT_EQ(fresh->show.ending, !withAlt);
+  }
+}
+
 TEST(WindowProcedure, ActiveMeansNotMinimised) {
   struct Case {
     const char* what;

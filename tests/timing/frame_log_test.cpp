@@ -1,7 +1,9 @@
 // The frame-time log: slots of 0.1 s, in-place smoothing and the text file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -95,6 +97,36 @@ TEST(FrameLog, SixSlotsOrFewerAreNotSmoothed) {
     writeFrameLog(log);
     EXPECT_EQ(readText(path), want) << seconds;
   }
+}
+
+// The file holds the log as it stands at most a second after a frame: no
+// write within the second, none without a new frame, and what is written is
+// the final text of the slots so far, which stay unsmoothed for the frames
+// to come.
+TEST(FrameLog, KeptInItsFileAsTheShowGoes) {
+  FrameLog log;
+  const std::string path = makeScratchDir("frame-log-kept") + "/log.txt";
+  openFrameLog(log, path.c_str(), 0.8);
+  const double values[] = {1, 2, 4, 8, 16, 32, 64};
+  for (int j = 0; j < 4; ++j) recordFrame(log, values[j], j * 0.1 + 0.05, 0);
+  saveFrameLogIfDue(log);
+  EXPECT_EQ(readText(path), "") << "written within the first second";
+
+  log.lastSaved -= std::chrono::seconds(1);
+  saveFrameLogIfDue(log);
+  const std::string early = readText(path);
+  EXPECT_EQ(early, frameLogText(log));
+  EXPECT_EQ(early.substr(0, 18), "8\n0.05\n1\n0\n0.15\n2\n");
+  EXPECT_EQ(log.samples[3].value, 8.0) << "the slots were smoothed in place";
+
+  log.lastSaved -= std::chrono::seconds(1);
+  std::remove(path.c_str());
+  saveFrameLogIfDue(log);
+  EXPECT_EQ(readText(path), "") << "written again without a new frame";
+
+  for (int j = 4; j < 7; ++j) recordFrame(log, values[j], j * 0.1 + 0.05, j == 6 ? 3 : 0);
+  writeFrameLog(log);
+  EXPECT_EQ(readText(path).substr(0, 57), "8\n0.05\n1\n0\n0.15\n2\n0\n0.25\n4\n0\n0.35\n12.1905\n0\n0.45\n18.8844\n");
 }
 
 TEST(FrameLog, UnopenableFileIsReportedOnceAndNothingBreaks) {

@@ -50,14 +50,16 @@ int volumeAfterFrame(const app::HeadlessRun& run) {
 bool writeFloats(const std::string& path, const std::vector<float>& samples, std::string& error) {
   std::FILE* file = openForWriting(path);
   if (!file) {
-    error = path + ": cannot write: " + std::strerror(errno);
+    error = path + ": cannot write: " + describeWriteError(errno);
     return false;
   }
   // ffmpeg reads them as f32le; this tool runs on little-endian machines.
   const size_t written = std::fwrite(samples.data(), sizeof(float), samples.size(), file);
-  const bool ok = written == samples.size() && std::fclose(file) == 0;
-  if (!ok) error = path + ": cannot write: " + std::strerror(errno);
-  return ok;
+  const int why = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written == samples.size() && closed) return true;
+  error = path + ": cannot write: " + describeWriteError(written == samples.size() ? errno : why);
+  return false;
 }
 
 // Enters the data folder for the show's relative paths; leaves it again
@@ -407,7 +409,7 @@ bool muxVideo(CaptureJob& job, const CaptureReport& report, std::string& error) 
                  "put the video and the music together", error))
     return false;
   if (!replaceFile(outputTemp.path, job.videoPath)) {
-    error = job.options.videoPath + ": cannot write: " + std::strerror(errno);
+    error = job.options.videoPath + ": cannot write: " + describeWriteError(errno);
     return false;
   }
   outputTemp.keep = true;

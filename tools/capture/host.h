@@ -50,8 +50,8 @@ double childrenCpuSeconds();
 // control sequences (on Windows, a console they are turned on for).
 bool stderrIsTerminal();
 
-// A helper program going away must not end the tool: a failed write
-// reports it instead. Interrupt and termination requests set a flag that
+// A helper program going away, or a file reaching the file-size limit, must
+// not end the tool: a failed write reports it instead. Interrupt and termination requests set a flag that
 // `stopRequested` returns, so the capture can stop and remove its unfinished
 // files.
 void installSignalHandling();

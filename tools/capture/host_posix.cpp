@@ -135,6 +135,9 @@ bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void installSignalHandling() {
   std::signal(SIGPIPE, SIG_IGN);
+  // Past the file-size limit (ulimit -f) a write fails with EFBIG, which the
+  // capture names, instead of the signal ending it with a partial file.
+  std::signal(SIGXFSZ, SIG_IGN);
   struct sigaction action {};
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);

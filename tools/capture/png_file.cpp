@@ -15,14 +15,30 @@ namespace capture {
 namespace {
 
 // libpng reports errors through longjmp; the message is kept for the caller.
+// A failed write keeps the system's reason (the disk full, the file-size
+// limit) instead of libpng's own "Write Error".
 struct PngErrors {
   std::string message;
+  std::FILE* file = nullptr;
+  int writeErrno = 0;
 };
 
 void onPngError(png_structp png, png_const_charp message) {
   auto* errors = static_cast<PngErrors*>(png_get_error_ptr(png));
-  if (errors) errors->message = message;
+  if (errors) errors->message = errors->writeErrno ? describeWriteError(errors->writeErrno) : message;
   png_longjmp(png, 1);
+}
+
+void writeToFile(png_structp png, png_bytep data, png_size_t size) {
+  auto* errors = static_cast<PngErrors*>(png_get_error_ptr(png));
+  if (std::fwrite(data, 1, size, errors->file) == size) return;
+  errors->writeErrno = errno != 0 ? errno : EIO;
+  png_error(png, "write failed");
+}
+
+void flushFile(png_structp png) {
+  auto* errors = static_cast<PngErrors*>(png_get_error_ptr(png));
+  std::fflush(errors->file);
 }
 
 void onPngWarning(png_structp, png_const_charp) {}
@@ -41,16 +57,27 @@ struct File {
 
 }  // namespace
 
+std::string describeWriteError(int number) {
+  std::string text = std::strerror(number);
+  if (number == ENOSPC) text += " (the disk is full: free some space or write the frames to another disk)";
+#ifdef EFBIG
+  if (number == EFBIG)
+    text += " (the file would pass the size limit for files, ulimit -f: raise it or write smaller files)";
+#endif
+  return text;
+}
+
 bool writePngBgrx(const std::string& path, const uint8_t* pixels, int width, int height,
                   PngCompression compression, std::string& error) {
   File file;
   file.path = path;
   file.handle = openForWriting(path);
   if (!file.handle) {
-    error = path + ": cannot create: " + std::strerror(errno);
+    error = path + ": cannot create: " + describeWriteError(errno);
     return false;
   }
   PngErrors errors;
+  errors.file = file.handle;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError, onPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -66,7 +93,7 @@ bool writePngBgrx(const std::string& path, const uint8_t* pixels, int width, int
     error = path + ": cannot write the PNG: " + errors.message;
     return false;
   }
-  png_init_io(png, file.handle);
+  png_set_write_fn(png, &errors, writeToFile, flushFile);
   switch (compression) {
     case PngCompression::None:
       // Stored blocks: only the checksums cost anything.
@@ -91,13 +118,13 @@ bool writePngBgrx(const std::string& path, const uint8_t* pixels, int width, int
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.handle) != 0 || std::ferror(file.handle)) {
-    error = path + ": cannot write: " + std::strerror(errno);
+    error = path + ": cannot write: " + describeWriteError(errno);
     return false;
   }
   const int closed = std::fclose(file.handle);
   file.handle = nullptr;
   if (closed != 0) {
-    error = path + ": cannot write: " + std::strerror(errno);
+    error = path + ": cannot write: " + describeWriteError(errno);
     std::remove(path.c_str());
     return false;
   }

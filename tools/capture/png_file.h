@@ -21,6 +21,10 @@ enum class PngCompression { None, Fast };
 bool writePngBgrx(const std::string& path, const uint8_t* pixels, int width, int height,
                   PngCompression compression, std::string& error);
 
+// The system's reason for a failed write (errno `number`), with what to do
+// when the disk is full (ENOSPC) or the file-size limit is reached (EFBIG).
+std::string describeWriteError(int number);
+
 // Reads an 8-bit RGB or RGBA PNG into RGB bytes, top row first. Returns false
 // with `error` naming the file and the reason. For tests and tools.
 bool readPngRgb(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height,

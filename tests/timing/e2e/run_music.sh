@@ -41,10 +41,10 @@ start_xvfb
 cd "$work/run"
 start_player "$player"
 
-if [ "$mode" != missing_music ]; then  # a missing file is found before the question
+case $mode in missing_music | corrupt_music) ;; *)  # a missing or bad file is found before the question
   box=$(wait_window "Zentrova 2006 - Vyq / Halvo 2006" 300) || fail "no fullscreen question"
   xdotool key --window "$box" Escape  # No: a window
-fi
+esac
 
 case $mode in
   full)
