@@ -27,16 +27,39 @@ void appendLine(std::string& text, double number) {
 
 void appendLine(std::string& text, int32_t number) { text += std::to_string(number) + "\n"; }
 
-// Writes `text` as the whole of the regular file; false with errno's reason.
-bool replaceContents(const std::string& path, const std::string& text, std::string& why) {
-  std::ofstream out(std::filesystem::u8path(path), std::ios::out | std::ios::trunc);
+// Writes `text` as the whole of an open stream; false with errno's reason.
+bool writeWhole(std::ofstream& out, const std::string& text, std::string& why) {
   errno = 0;
-  if (out.is_open()) {
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out.fail()) return true;
-  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out.fail()) return true;
   why = errno != 0 ? std::strerror(errno) : "the write failed";
+  return false;
+}
+
+// Replaces the regular file's contents with `text`. The text goes to
+// "<path>.part" first and is renamed over the log, so a process killed in
+// the middle, or a full disk, leaves the last whole copy, never a short one.
+// Only where the folder takes no new file is the log rewritten in place.
+// False with the reason.
+bool replaceContents(const std::string& path, const std::string& text, std::string& why) {
+  const std::filesystem::path target = std::filesystem::u8path(path);
+  std::filesystem::path part = target;
+  part += ".part";
+  std::ofstream partFile(part, std::ios::out | std::ios::trunc);
+  if (partFile.is_open()) {
+    std::error_code failed;
+    if (writeWhole(partFile, text, why)) {
+      std::filesystem::rename(part, target, failed);
+      if (!failed) return true;
+      why = failed.message();
+    }
+    std::filesystem::remove(part, failed);
+    return false;
+  }
+  std::ofstream inPlace(target, std::ios::out | std::ios::trunc);
+  if (inPlace.is_open()) return writeWhole(inPlace, text, why);
+  why = std::strerror(errno);
   return false;
 }
 

@@ -46,7 +46,8 @@ void openFrameLog(FrameLog& log, const char* fileName, double seconds);
 void recordFrame(FrameLog& log, double value, double demoTime, int32_t tag);
 
 // Once a second at most, and only when a frame was recorded since: writes
-// the log as it stands to a regular file, whole, in one write (what
+// the log as it stands to a regular file, whole, through a file beside it
+// renamed over it, so the file always holds a whole log (what
 // writeFrameLog would write now, the slots themselves left unsmoothed). A
 // failed write is reported once on stderr and tried again a second later.
 void saveFrameLogIfDue(FrameLog& log);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -124,8 +125,21 @@ TEST(FrameLog, KeptInItsFileAsTheShowGoes) {
   saveFrameLogIfDue(log);
   EXPECT_EQ(readText(path), "") << "written again without a new frame";
 
+  // Each save replaces the file whole: a reader holding the earlier copy
+  // (here a second name for it) still reads that copy whole, never a
+  // half-written one, and no scratch file is left beside the log.
+  log.lastSaved -= std::chrono::seconds(1);
+  recordFrame(log, values[3], 0.35, 0);
+  saveFrameLogIfDue(log);
+  const std::string held = path + ".held";
+  std::error_code linked;
+  std::filesystem::create_hard_link(path, held, linked);
+  ASSERT_FALSE(linked) << linked.message();
   for (int j = 4; j < 7; ++j) recordFrame(log, values[j], j * 0.1 + 0.05, j == 6 ? 3 : 0);
+  const std::string before = readText(path);
   writeFrameLog(log);
+  EXPECT_EQ(readText(held), before);
+  EXPECT_FALSE(std::ifstream(path + ".part").good());
   EXPECT_EQ(readText(path).substr(0, 57), "8\n0.05\n1\n0\n0.15\n2\n0\n0.25\n4\n0\n0.35\n12.1905\n0\n0.45\n18.8844\n");
 }
 
