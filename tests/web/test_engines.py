@@ -24,7 +24,7 @@ import time
 import unittest
 
 import engines
-from test_web import Site, read_png
+from test_web import Site, frame_difference, read_png
 
 ARGS = None
 DESKTOP = None  # the Xvfb display and PulseAudio server, started once for Firefox and WebKit
@@ -49,17 +49,6 @@ TOLERANCE = {
     "Firefox": (2, 0.0001, 0.05),
     "WebKit": (2, 0.0001, 0.05),
 }
-
-
-def frame_difference(a, b, levels):
-    """(mean absolute channel difference, share of pixels with a channel off by more than `levels`)."""
-    total, over = 0, 0
-    for i in range(0, len(a), 3):
-        d0, d1, d2 = abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2])
-        total += d0 + d1 + d2
-        if d0 > levels or d1 > levels or d2 > levels:
-            over += 1
-    return total / len(a), over / (len(a) // 3)
 
 
 NATIVE = {}

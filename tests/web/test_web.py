@@ -29,6 +29,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
+import engines
+
 
 def read_png(data):
     """(width, height, RGB bytes with the top row first) of a PNG file's bytes; an alpha channel is dropped."""
@@ -94,13 +96,7 @@ class Site:
 
 
 def make_browser(extra_flags=(), window_size="1024,900"):
-    profile = tempfile.mkdtemp(prefix="zentrova-chromium-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                 "--user-data-dir=" + profile, "--window-size=" + window_size, "--mute-audio", *extra_flags):
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    options, profile = engines.chromium_options(extra_flags, window_size)
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.zentrova_profile = profile
     return driver
@@ -463,13 +459,15 @@ ALLOWED_FRACTION_OVER = 0.005
 ALLOWED_MEAN_LEVELS = 0.75
 
 
-def frame_difference(a, b):
-    """(mean absolute channel difference, share of pixels with a channel off by more than ALLOWED_LEVELS)."""
+def frame_difference(a, b, levels=None):
+    """(mean absolute channel difference, share of pixels with a channel off by more than `levels`,
+    ALLOWED_LEVELS unless given)."""
+    levels = ALLOWED_LEVELS if levels is None else levels
     total, over = 0, 0
     for i in range(0, len(a), 3):
         d0, d1, d2 = abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2])
         total += d0 + d1 + d2
-        if d0 > ALLOWED_LEVELS or d1 > ALLOWED_LEVELS or d2 > ALLOWED_LEVELS:
+        if d0 > levels or d1 > levels or d2 > levels:
             over += 1
     return total / len(a), over / (len(a) // 3)
 
